@@ -195,7 +195,11 @@ TEST_F(SaveTest, SavingTheCurrentLanguageRefreshesTranslationsAndTellsTheHost) {
     reset();
     SetLangCacheData(english.c_str(), german.c_str(), "French (France)");
     Drive([&](HWND manager) {
-        EditAndSave(manager, L"1", L"Ouvrir encore");
+        ChooseLanguage(manager, 0);
+        EXPECT_TRUE(kvtest::WaitUntil(
+            [&] { return ItemText(manager, IDC_TRANSLATE_TARGET_LABEL) == L"German (Germany):"; },
+            3000));
+        EditAndSave(manager, L"1", L"Noch einmal");
         EXPECT_EQ(AnswerNextBox(L"Korvane", IDOK), L"File saved successfully!");
     });
     EXPECT_EQ(calls(nullptr, 0), 0);
