@@ -28,7 +28,8 @@ const char kEnglishFile[] = "\xEF\xBB\xBF"
 
 const char kGermanFile[] = "\xEF\xBB\xBF"
                            "ProjectName=Korvane\r\n"
-                           "1=\xC3\x96" "ffnen\r\n"
+                           "1=\xC3\x96"
+                           "ffnen\r\n"
                            "4=Nicht im Englischen\r\n"
                            "5=Abbrechen\r\n"
                            "9=Letzter Eintrag\r\n"
@@ -158,7 +159,8 @@ std::wstring BoxText(HWND box) {
 
 Box WaitForBox(const std::wstring& caption, DWORD timeoutMs) {
     Box box;
-    box.window = kvtest::WaitForWindow(caption.c_str(), L"#32770", GetCurrentProcessId(), timeoutMs);
+    box.window =
+        kvtest::WaitForWindow(caption.c_str(), L"#32770", GetCurrentProcessId(), timeoutMs);
     if (box.window) {
         // The text arrives with the box's initialisation.
         kvtest::WaitUntil([&] { return !(box.text = BoxText(box.window)).empty(); }, 2000);

@@ -83,9 +83,9 @@ TEST_F(ManagerTest, EnglishOnAnEnglishSystemListsNamesOnceEachAndLoadsTheFirst) 
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
         Drive([&](HWND manager) {
-            EXPECT_EQ(LanguageItems(manager), (std::vector<std::wstring>{
-                                                  L"German (Germany)", L"French (France)",
-                                                  L"Klingon"}));
+            EXPECT_EQ(
+                LanguageItems(manager),
+                (std::vector<std::wstring>{L"German (Germany)", L"French (France)", L"Klingon"}));
             EXPECT_EQ(ChosenLanguage(manager), 0);
             EXPECT_EQ(ItemText(manager, IDC_TRANSLATE_TARGET_LABEL), L"German (Germany):");
             EXPECT_EQ(ColumnTitle(manager, 0), L"ID");
@@ -93,8 +93,8 @@ TEST_F(ManagerTest, EnglishOnAnEnglishSystemListsNamesOnceEachAndLoadsTheFirst) 
             EXPECT_EQ(ColumnTitle(manager, 2), L"Target Language");
             // Untranslated first (in number order), then by translation; 4 and 12 are not in
             // the English file.
-            EXPECT_EQ(Keys(manager), (std::vector<std::wstring>{L"2", L"3*", L"7", L"5", L"9",
-                                                                L"1"}));
+            EXPECT_EQ(Keys(manager),
+                      (std::vector<std::wstring>{L"2", L"3*", L"7", L"5", L"9", L"1"}));
             EXPECT_EQ(Translation(manager, L"1"), L"\u00d6ffnen");
             EXPECT_EQ(SelectedRow(manager), 0);
             EXPECT_EQ(ItemText(manager, IDC_TRANSLATE_ENGLISH), L"Save && Exit");
@@ -242,14 +242,12 @@ TEST_F(ManagerTest, SortingByAClickedColumnKeepsTheSelectedEntry) {
         click.iItem = -1;
         click.iSubItem = 0;
         SendMessageW(manager, WM_NOTIFY, IDC_TRANSLATE_LIST, reinterpret_cast<LPARAM>(&click));
-        EXPECT_EQ(Keys(manager),
-                  (std::vector<std::wstring>{L"1", L"2", L"3*", L"5", L"7", L"9"}));
+        EXPECT_EQ(Keys(manager), (std::vector<std::wstring>{L"1", L"2", L"3*", L"5", L"7", L"9"}));
         EXPECT_EQ(SelectedRow(manager), 3);
         EXPECT_EQ(Translation(manager, L"5"), L"Abbruch");
         click.iSubItem = 1;
         SendMessageW(manager, WM_NOTIFY, IDC_TRANSLATE_LIST, reinterpret_cast<LPARAM>(&click));
-        EXPECT_EQ(Keys(manager),
-                  (std::vector<std::wstring>{L"5", L"7", L"9", L"1", L"2", L"3*"}));
+        EXPECT_EQ(Keys(manager), (std::vector<std::wstring>{L"5", L"7", L"9", L"1", L"2", L"3*"}));
         EXPECT_EQ(SelectedRow(manager), 0);
         EXPECT_EQ(ItemText(manager, IDC_TRANSLATE_TARGET), L"Abbruch");
         kvtest::ClickButton(manager, IDCANCEL);

@@ -18,8 +18,8 @@ std::vector<std::wstring> Keys(const std::vector<TranslationRow>& rows) {
 
 TEST(TranslationRows, LanguageEntriesAreTrimmedLinesWithTheirNameBeforeTheDash) {
     auto entries = ParseLanguageEntries(L"  German (Germany) - Deutsch \r\n\n\t\nThai\nA - B - C");
-    ASSERT_EQ(entries, (std::vector<std::wstring>{L"German (Germany) - Deutsch", L"Thai",
-                                                  L"A - B - C"}));
+    ASSERT_EQ(entries,
+              (std::vector<std::wstring>{L"German (Germany) - Deutsch", L"Thai", L"A - B - C"}));
     EXPECT_EQ(LanguageNameOf(entries[0]), L"German (Germany)");
     EXPECT_EQ(LanguageNameOf(entries[1]), L"Thai");
     EXPECT_EQ(LanguageNameOf(entries[2]), L"A");
@@ -30,9 +30,9 @@ TEST(TranslationRows, KeysGiveTheirNumberWithoutStars) {
     struct Case {
         const wchar_t* key;
         unsigned number;
-    } cases[] = {{L"12", 12},       {L"12*", 12}, {L"*1*2", 12}, {L"7a", 7},
-                 {L"x7", 0},        {L"0", 0},    {L"", 0},      {L"99999999999", 0},
-                 {L"4294967295", 4294967295u}};
+    } cases[] = {{L"12", 12}, {L"12*", 12},        {L"*1*2", 12},
+                 {L"7a", 7},  {L"x7", 0},          {L"0", 0},
+                 {L"", 0},    {L"99999999999", 0}, {L"4294967295", 4294967295u}};
     for (const Case& c : cases)
         EXPECT_EQ(EntryNumber(c.key), c.number) << kvtest::Utf8(c.key);
 }
@@ -48,8 +48,8 @@ TEST(TranslationRows, EnglishRowsKeepFileOrderAndSkipTheHeaderAndNonEntries) {
 }
 
 TEST(TranslationRows, MergeIgnoresUnknownNumbersAndStopsPastTheLastRow) {
-    std::vector<TranslationRow> rows = {{L"1", L"One", L"old"}, {L"3*", L"Three", {}},
-                                        {L"5", L"Five", {}}, {L"8", L"Eight", {}}};
+    std::vector<TranslationRow> rows = {
+        {L"1", L"One", L"old"}, {L"3*", L"Three", {}}, {L"5", L"Five", {}}, {L"8", L"Eight", {}}};
     MergeTranslations(rows, L"ProjectName=Korvane\n1=Eins\n2=Zwei\n3=Drei\n4=Vier\n"
                             L"noise=x\n9=Neun\n8=Acht\n");
     EXPECT_EQ(rows[0].translation, L"Eins");
@@ -62,8 +62,7 @@ TEST(TranslationRows, MergeIgnoresUnknownNumbersAndStopsPastTheLastRow) {
 TEST(TranslationRows, FileTextIsSortedByNumberWithEveryRow) {
     std::vector<TranslationRow> rows = {
         {L"10", L"Ten", L"Zehn"}, {L"2*", L"Two", {}}, {L"1", L"One", L"Eins\\nzwei"}};
-    EXPECT_EQ(LanguageFileText(rows),
-              L"ProjectName=Korvane\n1=Eins\\nzwei\n2*=\n10=Zehn\n");
+    EXPECT_EQ(LanguageFileText(rows), L"ProjectName=Korvane\n1=Eins\\nzwei\n2*=\n10=Zehn\n");
 }
 
 TEST(TranslationRows, EditFieldsShowLineBreaksAndStoreThemEscaped) {
@@ -93,10 +92,8 @@ TEST(TranslationRows, FindSearchesBothColumnsWithoutAsciiCaseAndWraps) {
 }
 
 TEST(TranslationRows, SortOrdersNumbersAsNumbersAndTextsWithoutCaseKeepingTies) {
-    std::vector<TranslationRow> rows = {{L"10", L"b", L""},
-                                        {L"9*", L"B", L"x"},
-                                        {L"100", L"a", L""},
-                                        {L"2", L"C", L"X2"}};
+    std::vector<TranslationRow> rows = {
+        {L"10", L"b", L""}, {L"9*", L"B", L"x"}, {L"100", L"a", L""}, {L"2", L"C", L"X2"}};
     SortRows(rows, 0);
     EXPECT_EQ(Keys(rows), (std::vector<std::wstring>{L"2", L"9*", L"10", L"100"}));
     SortRows(rows, 2);
@@ -106,12 +103,9 @@ TEST(TranslationRows, SortOrdersNumbersAsNumbersAndTextsWithoutCaseKeepingTies) 
 }
 
 TEST(CommandArgument, QuotedPathsComeBackUnchangedAsOneArgumentEach) {
-    const wchar_t* paths[] = {L"C:\\plain\\file.ini",
-                              L"C:\\with space\\50%PATH%off\\x.ini",
-                              L"C:\\trailing\\",
-                              L"\\\\server\\share\\a&b^c|d.ini",
-                              L"C:\\q\"uote\\\\\"",
-                              L""};
+    const wchar_t* paths[] = {L"C:\\plain\\file.ini", L"C:\\with space\\50%PATH%off\\x.ini",
+                              L"C:\\trailing\\",      L"\\\\server\\share\\a&b^c|d.ini",
+                              L"C:\\q\"uote\\\\\"",   L""};
     for (const wchar_t* first : paths) {
         for (const wchar_t* second : paths) {
             std::wstring line =

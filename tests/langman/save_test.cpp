@@ -45,8 +45,8 @@ bool RunAndWait(const std::wstring& program, const std::wstring& parameters, int
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process))
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
         return false;
     WaitForSingleObject(process.hProcess, 20000);
     DWORD code = 1;
@@ -168,7 +168,7 @@ TEST_F(SaveTest, OkSavesWithoutAskingAndCloses) {
     EXPECT_EQ(ReadBytes(LanguagePath(L"German (Germany)")), kSavedGerman);
 }
 
-TEST_F(SaveTest, SavingTheCurrentLanguageRefreshesTranslationsAndTellsTheHost) {
+TEST_F(SaveTest, SavingTheCurrentLanguageRefreshesTranslationsAndTellsTheHostAsHelpDoes) {
     HMODULE stub = LoadLibraryW((kvtest::RuntimeDir() + L"\\chrome.dll").c_str());
     ASSERT_NE(stub, nullptr);
     using CallsFn = int(__cdecl*)(char*, int);
@@ -183,6 +183,7 @@ TEST_F(SaveTest, SavingTheCurrentLanguageRefreshesTranslationsAndTellsTheHost) {
     std::wstring during;
     Drive([&](HWND manager) {
         EXPECT_EQ(ChosenLanguage(manager), 0);
+        kvtest::ClickButton(manager, IDC_TRANSLATE_HELP);
         EditAndSave(manager, L"1", L"Neu \u00f6ffnen");
         EXPECT_EQ(AnswerNextBox(L"Korvane", IDOK), L"File saved successfully!");
         during = TranslateText(L"Open...");
@@ -190,7 +191,7 @@ TEST_F(SaveTest, SavingTheCurrentLanguageRefreshesTranslationsAndTellsTheHost) {
     EXPECT_EQ(during, L"Neu \u00f6ffnen...");
     char buffer[256] = {};
     calls(buffer, sizeof buffer);
-    EXPECT_EQ(std::string(buffer), "ClearLangCache\n");
+    EXPECT_EQ(std::string(buffer), "ViewHelp_Exported langman\nClearLangCache\n");
     // Another language's save leaves the host alone.
     reset();
     SetLangCacheData(english.c_str(), german.c_str(), "French (France)");
@@ -239,7 +240,8 @@ TEST_F(SaveTest, AProtectedFolderIsWrittenByTheElevatedCopierOnlyWhenTheFileArri
         locked.Lift();
         EXPECT_EQ(log.starts, 1);
         EXPECT_EQ(log.program, ModuleFolder() + L"kvlangcopy.exe");
-        EXPECT_EQ(log.arguments, (std::vector<std::wstring>{TempFolder() + L"~kvlang.ini", target}));
+        EXPECT_EQ(log.arguments,
+                  (std::vector<std::wstring>{TempFolder() + L"~kvlang.ini", target}));
         EXPECT_EQ(ReadBytes(target), c.saved ? std::string(kSavedGerman) : before);
     }
 }

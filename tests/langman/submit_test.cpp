@@ -125,9 +125,9 @@ TEST_F(SubmitTest, TheSiteReceivesTheFormAndTheSavedFileByteForByte) {
                   ExpectedBody("Jane Ro\xC3\xA9", "jane@example.com",
                                "First line\r\nsecond: 100% & more", file));
         std::string headers = ServerState(L"post-headers.txt");
-        EXPECT_NE(headers.find("Referer: " + kvtest::Utf8(ServerBase()) +
-                               "/ok/en/submitlang.htm\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            headers.find("Referer: " + kvtest::Utf8(ServerBase()) + "/ok/en/submitlang.htm\n"),
+            std::string::npos)
             << headers;
         EXPECT_EQ(ReadRegistrySetting(L"TranslateAuthorName"), L"Jane Ro\u00e9");
         EXPECT_EQ(ReadRegistrySetting(L"TranslateAuthorEmail"), L"jane@example.com");
@@ -196,8 +196,8 @@ TEST_F(SubmitTest, TheFormWantsANameAndAnAddressAndNothingIsSentWithoutAFile) {
         EXPECT_EQ(AnswerNextBox(AppCaption(), IDOK),
                   L"Language file not exist! Please make some translations, save it and then "
                   L"submit it!");
-        EXPECT_FALSE(kvtest::FindTopWindow(L"Submit language file", L"#32770",
-                                           GetCurrentProcessId()));
+        EXPECT_FALSE(
+            kvtest::FindTopWindow(L"Submit language file", L"#32770", GetCurrentProcessId()));
     });
 }
 

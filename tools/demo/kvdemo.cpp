@@ -45,8 +45,8 @@ PROCESS_INFORMATION StartHost(const std::wstring& args, const std::wstring& outp
     startup.hStdError = output;
     std::wstring command = L"\"" + folder + L"\\kvhost.exe\" " + args;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        folder.c_str(), &startup, &process))
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                        &startup, &process))
         Say(L"could not start kvhost.exe");
     CloseHandle(output);
     return process;
@@ -56,7 +56,8 @@ void ShowHostOutput(const std::wstring& name, const std::wstring& outputFile) {
     Say(L"--- " + name + L": kvhost printed (" + outputFile + L")");
     if (FILE* f = _wfopen(outputFile.c_str(), L"rb")) {
         char chunk[4096];
-        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) std::fwrite(chunk, 1, n, stdout);
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+            std::fwrite(chunk, 1, n, stdout);
         std::fclose(f);
     }
 }
@@ -93,10 +94,11 @@ std::wstring CopyInstallation(const std::wstring& folder) {
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     fs::create_directories(folder);
-    for (const wchar_t* name : {L"kvhost.exe", L"KVRWinUtils.dll", L"chrome.dll", L"kvlangcopy.exe"})
+    for (const wchar_t* name :
+         {L"kvhost.exe", L"KVRWinUtils.dll", L"chrome.dll", L"kvlangcopy.exe"})
         fs::copy_file(kvtest::RuntimeDir() + L"\\" + name, folder + L"\\" + name, ignored);
-    fs::copy(kvtest::RuntimeDir() + L"\\language", folder + L"\\language", fs::copy_options::recursive,
-             ignored);
+    fs::copy(kvtest::RuntimeDir() + L"\\language", folder + L"\\language",
+             fs::copy_options::recursive, ignored);
     return folder;
 }
 
@@ -174,7 +176,7 @@ bool RunLanguageManager() {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 int wmain() {
     g_out = kvtest::OutDir() + L"\\demo";
@@ -186,7 +188,8 @@ int wmain() {
     std::wstring german = kvtest::RuntimeDir() + L"\\language\\German (Germany).ini";
     if (GetFileAttributesW(german.c_str()) != INVALID_FILE_ATTRIBUTES)
         ok = RunUpload(L"upload-german", L"--lang \"German (Germany)\" --url https://example.de/",
-                       photos) && ok;
+                       photos) &&
+             ok;
     ok = RunLanguageManager() && ok;
     Say(ok ? L"demo finished; screenshots in out/demo" : L"demo failed");
     return ok ? 0 : 1;

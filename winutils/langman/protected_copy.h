@@ -10,8 +10,7 @@ struct ElevationAccess {
     std::function<bool()> canElevate;
     // Starts program elevated with the parameters and waits for it (the caller's windows keep
     // answering); false when it could not be started (the prompt refused, too).
-    std::function<bool(const std::wstring& program, const std::wstring& parameters,
-                       int& exitCode)>
+    std::function<bool(const std::wstring& program, const std::wstring& parameters, int& exitCode)>
         runElevated;
 };
 

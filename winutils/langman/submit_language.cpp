@@ -38,8 +38,8 @@ class CSilentSaves {
 
 std::wstring SubmissionForm(const std::wstring& name, const std::wstring& email,
                             const std::wstring& comments) {
-    return L"name=" + EscapeText(name) + L"&email=" + EscapeText(email) +
-           L"&comments=" + EscapeText(comments);
+    return L"name=" + EscapeText(name) + L"&email=" + EscapeText(email) + L"&comments=" +
+           EscapeText(comments);
 }
 
 void SubmitLanguageFile(CTranslateDlg& manager) {
