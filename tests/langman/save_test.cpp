@@ -154,6 +154,24 @@ TEST_F(SaveTest, TheSavedFileHoldsEveryEntryInNumberOrderAsUtf8WithMarkAndCrLf) 
     });
 }
 
+TEST_F(SaveTest, LongLinesAreReadWholeAndSavedUnchanged) {
+    std::string longText;
+    for (int i = 0; i < 1500; ++i)
+        longText += "\xC3\xA4=";
+    WriteBytes(LanguagePath(L"German (Germany)"),
+               "\xEF\xBB\xBFProjectName=Korvane\r\n5=" + longText + "\r\n7=Danach\r\n");
+    Drive([&](HWND manager) {
+        EXPECT_EQ(
+            ListRows(manager)[static_cast<size_t>(RowOfKey(manager, L"5"))].translation.size(),
+            3000u);
+        kvtest::ClickButton(manager, IDC_TRANSLATE_SAVE);
+        EXPECT_EQ(AnswerNextBox(L"Korvane", IDOK), L"File saved successfully!");
+    });
+    EXPECT_EQ(ReadBytes(LanguagePath(L"German (Germany)")),
+              "\xEF\xBB\xBFProjectName=Korvane\r\n1=\r\n2=\r\n3*=\r\n5=" + longText +
+                  "\r\n7=Danach\r\n9=\r\n");
+}
+
 TEST_F(SaveTest, OkSavesWithoutAskingAndCloses) {
     LanguageFileManager().Open(host_, kLanguages);
     RunHostLoop([&] {
