@@ -204,6 +204,8 @@ TEST_F(SaveTest, SavingTheCurrentLanguageRefreshesTranslationsAndTellsTheHostAsH
         kvtest::ClickButton(manager, IDC_TRANSLATE_HELP);
         EditAndSave(manager, L"1", L"Neu \u00f6ffnen");
         EXPECT_EQ(AnswerNextBox(L"Korvane", IDOK), L"File saved successfully!");
+        // The host is told last, once the library's own text is replaced.
+        EXPECT_TRUE(kvtest::WaitUntil([&] { return calls(nullptr, 0) > 26; }, 3000));
         during = TranslateText(L"Open...");
     });
     EXPECT_EQ(during, L"Neu \u00f6ffnen...");
