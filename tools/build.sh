@@ -3,6 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KV_BUILD:-$root/build}
+# Components link only downwards.
+python3 "$root/tools/check-layers.py"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64.cmake" >/dev/null
 ninja -C "$build"
 if [ "${KV_SKIP_X86:-0}" != 1 ]; then

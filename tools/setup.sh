@@ -17,6 +17,7 @@ for pkg in fonts-wine fonts-liberation; do
 done
 have flock || need+=(util-linux)
 have python3 || need+=(python3)
+have clang-format || need+=(clang-format)
 [ -d /usr/src/googletest ] || need+=(googletest)
 if [ ${#need[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
