@@ -255,10 +255,18 @@ TEST_F(SaveTest, AProtectedFolderIsWrittenByTheElevatedCopierOnlyWhenTheFileArri
                 ChooseLanguage(manager, 1);
                 EXPECT_EQ(AnswerNextBox(L"Korvane", IDCANCEL),
                           L"Language file modified!\r\nDo you wish to save it now?");
+                // OK tries again and, failing, keeps the window with the translations open.
+                if (c.startFailure) {
+                    kvtest::ClickButton(manager, IDOK);
+                    AnswerNextBox(AppCaption(), IDOK);
+                    EXPECT_EQ(AnswerNextBox(L"Korvane", IDOK),
+                              L"Failed to write file " + target + L"!");
+                    EXPECT_TRUE(IsWindow(manager));
+                }
             }
         });
         locked.Lift();
-        EXPECT_EQ(log.starts, 1);
+        EXPECT_EQ(log.starts, c.startFailure ? 2 : 1);
         EXPECT_EQ(log.program, ModuleFolder() + L"kvlangcopy.exe");
         EXPECT_EQ(log.arguments,
                   (std::vector<std::wstring>{TempFolder() + L"~kvlang.ini", target}));

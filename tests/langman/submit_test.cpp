@@ -9,6 +9,7 @@
 #include "lang/lang_state.h"
 #include "langman/language_file_manager.h"
 #include "langman/langman_res.h"
+#include "langman/protected_copy.h"
 #include "langman/translate_dlg.h"
 #include "manager_support.h"
 #include "notices/temp_folder.h"
@@ -199,6 +200,25 @@ TEST_F(SubmitTest, TheFormWantsANameAndAnAddressAndNothingIsSentWithoutAFile) {
         EXPECT_FALSE(
             kvtest::FindTopWindow(L"Submit language file", L"#32770", GetCurrentProcessId()));
     });
+}
+
+TEST_F(SubmitTest, AFailedSaveIsToldAndTheOldFileIsNotSent) {
+    std::wstring target = LanguagePath(L"German (Germany)");
+    HANDLE locked = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    LanguageFileManager().SetElevation({[] { return false; }, {}});
+    std::filesystem::remove(std::filesystem::path(ServerDir() + L"\\state\\post-body.bin"));
+    Drive([&](HWND manager) {
+        SelectRow(manager, RowOfKey(manager, L"2"));
+        SetItemText(manager, IDC_TRANSLATE_TARGET, L"Speichern");
+        kvtest::ClickButton(manager, IDC_TRANSLATE_SUBMIT);
+        EXPECT_EQ(AnswerNextBox(L"Korvane", IDOK), L"Failed to write file " + target + L"!");
+        EXPECT_TRUE(NoBoxFor(L"Submit language file", 700));
+    });
+    CloseHandle(locked);
+    LanguageFileManager().SetElevation(SystemElevation());
+    EXPECT_TRUE(ServerState(L"post-body.bin").empty());
 }
 
 } // namespace
