@@ -102,7 +102,8 @@ TEST_F(OwnFrame, PngBesideAJpegOfTheSameTitle) {
     const size_t listed = catalog.Frames().size();
     // Sea.jpg is a program frame; a PNG titled Sea is another file and is taken.
     EXPECT_EQ(L"[1] Sea", AddOwnFrame(nullptr, catalog, picked_ + L"\\sea.png", L"Sea"));
-    EXPECT_EQ(frametest::ReadBytes(picked_ + L"\\sea.png"), frametest::ReadBytes(user_ + L"\\Sea.png"));
+    EXPECT_EQ(frametest::ReadBytes(picked_ + L"\\sea.png"),
+              frametest::ReadBytes(user_ + L"\\Sea.png"));
     ASSERT_EQ(listed + 1, catalog.Frames().size());
     EXPECT_EQ(user_ + L"/Sea.png", catalog.Frames().back());
     ASSERT_NE(nullptr, catalog.FindFrameMask(L"[1] Sea", L""));
@@ -130,7 +131,7 @@ TEST_F(OwnFrame, RefusedTitlesCopyNothing) {
     CFrameCatalog catalog = Catalog(user_);
     const std::vector<std::string> before = Snapshot(root_);
     const size_t listed = catalog.Frames().size();
-    const std::wstring titles[] = {L"..\\escape", L"../escape", L"..", L"sub/Sea", L"C:escape",
+    const std::wstring titles[] = {L"..\\escape", L"../escape", L"..",  L"sub/Sea", L"C:escape",
                                    L"CON",        L"nul",       L"a?b", L"a|b",     L""};
     for (const std::wstring& title : titles) {
         SCOPED_TRACE(kvtest::Utf8(title));

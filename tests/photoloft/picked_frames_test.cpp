@@ -27,7 +27,8 @@ namespace {
 constexpr std::int64_t kFirst = 1615734566;  // Sun, 14 Mar 2021 15:09:26 GMT
 constexpr std::int64_t kSecond = 1700000000; // Tue, 14 Nov 2023 22:13:20 GMT
 
-const wchar_t kFailed[] = L"Failed to download photo frames! Would you like to try again next time?";
+const wchar_t kFailed[] =
+    L"Failed to download photo frames! Would you like to try again next time?";
 
 ZipItem Entry(std::string name, std::string content, uint32_t attributes = 0x20) {
     ZipItem item;
@@ -300,7 +301,7 @@ TEST(FrameUpdateRules, TimesAndWhenToAsk) {
     struct Case {
         bool doNotUpdate, anyFrame, requested, download;
     } cases[] = {
-        {false, false, false, true}, {false, false, true, true}, {false, true, false, false},
+        {false, false, false, true}, {false, false, true, true},  {false, true, false, false},
         {false, true, true, true},   {true, false, false, false}, {true, true, true, false},
     };
     for (const Case& c : cases)

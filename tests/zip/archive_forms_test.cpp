@@ -85,7 +85,8 @@ TEST(ZipEntryInfo, NameEndingInSlashWithoutDataIsAFolder) {
     withData.externalAttributes = 0;
     ZipItem archived = BareFolder("kept/");
     archived.externalAttributes = 0x20 | 0x2; // archive and hidden bits carry over
-    MemoryArchive zip(WriteZip({BareFolder("frames/"), withData, archived, Item("a/b", "x")}).bytes);
+    MemoryArchive zip(
+        WriteZip({BareFolder("frames/"), withData, archived, Item("a/b", "x")}).bytes);
     ASSERT_EQ(kZipOk, zip.Open());
     ZipEntry entry;
     ASSERT_EQ(kZipOk, zip.archive.GetEntry(0, entry));
@@ -147,7 +148,8 @@ TEST(ZipArchiveCheck, ReadsTheWholeArchiveWithinLimits) {
         {"current folder prefix", WriteZip({UnixFolder("./"), UnixItem("./a.txt", "a")}).bytes,
          true},
         {"at the entry limit",
-         WriteZip({Item("1", ""), Item("2", ""), Item("3", ""), Item("4", ""), Item("5", "")}).bytes,
+         WriteZip({Item("1", ""), Item("2", ""), Item("3", ""), Item("4", ""), Item("5", "")})
+             .bytes,
          true},
         {"past the entry limit",
          WriteZip({Item("1", ""), Item("2", ""), Item("3", ""), Item("4", ""), Item("5", ""),

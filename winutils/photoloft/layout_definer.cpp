@@ -42,9 +42,8 @@ FrameUnitsRect ToFrameUnits(const BandRect& band, const ImageArea& image, bool t
 
 std::wstring RectExpressionOf(const FrameUnitsRect& rect) {
     wchar_t text[64];
-    std::swprintf(text, 64, L"%d,%d,%d,%d", static_cast<int>(rect.left),
-                  static_cast<int>(rect.top), static_cast<int>(rect.width),
-                  static_cast<int>(rect.height));
+    std::swprintf(text, 64, L"%d,%d,%d,%d", static_cast<int>(rect.left), static_cast<int>(rect.top),
+                  static_cast<int>(rect.width), static_cast<int>(rect.height));
     return text;
 }
 

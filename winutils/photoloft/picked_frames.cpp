@@ -67,10 +67,9 @@ int DownloadPickedFrames(HWND owner, CSettingsStore& store, const std::wstring& 
     CreateFolderWithParents(folder);
     const std::wstring download = JoinPath(folder, L"picked.zip");
     int status = 0;
-    const bool fetched =
-        HttpTransfer(owner, PickedFramesUrl(), download,
-                     TranslateText(L"Downloading photo frames..."), L"",
-                     since != 0 ? kTransferIfModifiedSince : 0, since, &status, L"", L"", L"");
+    const bool fetched = HttpTransfer(
+        owner, PickedFramesUrl(), download, TranslateText(L"Downloading photo frames..."), L"",
+        since != 0 ? kTransferIfModifiedSince : 0, since, &status, L"", L"", L"");
     int result = kPickedFramesFailed;
     if (status == 304) {
         result = kPickedFramesUnchanged;
@@ -85,8 +84,7 @@ int DownloadPickedFrames(HWND owner, CSettingsStore& store, const std::wstring& 
     return result;
 }
 
-void UpdatePickedFramesAtStart(HWND parent, CSettingsStore& store,
-                               const std::wstring& userFrames) {
+void UpdatePickedFramesAtStart(HWND parent, CSettingsStore& store, const std::wstring& userFrames) {
     const bool doNotUpdate = store.GetInt(kDoNotUpdatePhotoFramesKey, 0) != 0;
     if (doNotUpdate) return;
     const bool anyFrame = AnyJpegFile(userFrames);
@@ -96,8 +94,7 @@ void UpdatePickedFramesAtStart(HWND parent, CSettingsStore& store,
     store.SetInt(kUpdatePhotoFramesKey, 0);
 }
 
-int UpdatePickedFramesFromMenu(HWND dialog, CSettingsStore& store,
-                               const std::wstring& userFrames) {
+int UpdatePickedFramesFromMenu(HWND dialog, CSettingsStore& store, const std::wstring& userFrames) {
     const int result = DownloadPickedFrames(dialog, store, userFrames, !AnyJpegFile(userFrames));
     if (result == kPickedFramesUpdated)
         Tell(dialog, L"Photo frames updated successfully!", MB_OK | MB_ICONINFORMATION);
