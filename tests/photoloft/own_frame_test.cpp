@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <dlgs.h>
+
+#include <thread>
+
 #include "automation.h"
 #include "extras_support.h"
 #include "frame_files.h"
 #include "photoloft/frame_catalog.h"
+#include "notices/notices_res.h"
 #include "photoloft/own_frame_name.h"
 
 using extrastest::CBoxAnswerer;
@@ -165,6 +170,47 @@ TEST_F(OwnFrame, OtherPicturesAndFailedCopiesAreNotListed) {
                   L"Please choose a JPEG or PNG picture as a photo frame.",
                   L"The photo frame could not be copied into the photo frames folder."}),
               boxes.Texts());
+}
+
+// The open-file dialog gets the path typed; the input box offers the file's title and gets
+// another one, or is cancelled.
+std::wstring DriveAddDialogs(const std::wstring& path, const std::wstring& title, bool confirm,
+                             std::wstring* offered) {
+    HWND open = kvtest::WaitForWindow(L"Open", L"#32770", GetCurrentProcessId());
+    if (!open) return L"no file dialog";
+    HWND name = kvtest::FindControl(open, cmb13);
+    if (HWND edit = name ? kvtest::FindChildByClass(name, L"Edit") : nullptr) name = edit;
+    if (!name) name = kvtest::FindControl(open, edt1);
+    if (!name) return L"no file name field";
+    kvtest::SetText(name, path);
+    kvtest::ClickButton(open, IDOK);
+    HWND box = kvtest::WaitForWindow(L"Add photo frame", L"#32770", GetCurrentProcessId());
+    if (!box) return L"no input box";
+    *offered = kvtest::GetText(kvtest::FindControl(box, IDC_INPUT_VALUE));
+    kvtest::SetText(kvtest::FindControl(box, IDC_INPUT_VALUE), title);
+    kvtest::ClickButton(box, confirm ? IDOK : IDCANCEL);
+    return L"";
+}
+
+TEST_F(OwnFrame, TheWholeActionThroughItsDialogs) {
+    CFrameCatalog catalog = Catalog(user_);
+    std::wstring offered;
+    std::wstring problem;
+    std::thread driver(
+        [&] { problem = DriveAddDialogs(picked_ + L"\\sea.png", L"Beach", true, &offered); });
+    EXPECT_EQ(L"[1] Beach", RunAddOwnFrame(nullptr, catalog));
+    driver.join();
+    EXPECT_EQ(L"", problem);
+    EXPECT_EQ(L"sea", offered);
+    EXPECT_TRUE(frametest::Exists(user_ + L"\\Beach.png"));
+
+    std::thread cancelling(
+        [&] { problem = DriveAddDialogs(picked_ + L"\\shore.jpg", L"Cove", false, &offered); });
+    EXPECT_EQ(L"", RunAddOwnFrame(nullptr, catalog));
+    cancelling.join();
+    EXPECT_EQ(L"", problem);
+    EXPECT_EQ(L"shore", offered);
+    EXPECT_FALSE(frametest::Exists(user_ + L"\\Cove.jpg"));
 }
 
 } // namespace
