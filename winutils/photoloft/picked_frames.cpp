@@ -86,7 +86,6 @@ int DownloadPickedFrames(HWND owner, CSettingsStore& store, const std::wstring& 
 
 void UpdatePickedFramesAtStart(HWND parent, CSettingsStore& store, const std::wstring& userFrames) {
     const bool doNotUpdate = store.GetInt(kDoNotUpdatePhotoFramesKey, 0) != 0;
-    if (doNotUpdate) return;
     const bool anyFrame = AnyJpegFile(userFrames);
     if (!DownloadAtStart(doNotUpdate, anyFrame, store.GetInt(kUpdatePhotoFramesKey, 0) != 0))
         return;
