@@ -53,5 +53,15 @@ int main(int argc, char** argv) {
     again.name = "f.txt";
     again.sharesHeaderOf = 0;
     Save(folder, "shared.zip", ziptest::WriteZip({shared, again}).bytes);
+
+    // As a tool writes the current folder: "./" names, a folder known only by its name.
+    ZipItem current = Item("./", "", 0);
+    current.externalAttributes = 0x41ED0000;
+    ZipItem bare = Item("./sub/", "", 0);
+    bare.externalAttributes = 0;
+    Save(folder, "current.zip",
+         ziptest::WriteZip({current, Item("./a.jpg", text.substr(0, 80), 8), bare,
+                            Item("./sub/b.xml", "<b/>", 0)})
+             .bytes);
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "zip/unzip_to_folder.h"
-#include "zip/entry_name.h"
-#include "zip/target_path.h"
+#include "zip/entry_target.h"
 #include "zip/zip_reader.h"
 
 namespace {
@@ -8,15 +7,15 @@ namespace {
 bool ExtractOne(ZipReader& reader, size_t index, const std::wstring& destination) {
     ZipEntry entry;
     if (reader.GetEntryInfo(index, entry) != kZipOk) return false;
-    if (!IsSafeEntryName(entry.name, entry.IsDirectory())) return false;
-    std::wstring target = JoinTargetPath(destination, entry.name);
-    const size_t folderLength = target.size() - entry.name.size();
-    if (!entry.IsDirectory()) {
-        if (!FitTargetPath(target, folderLength)) return false;
-        // Shortening may cut a name down to dots; it must still stay inside.
-        if (!IsSafeEntryName(target.substr(folderLength), false)) return false;
+    const EntryTarget target = PlanEntryTarget(destination, entry);
+    switch (target.kind) {
+    case EntryTargetKind::kRefused:
+        return false;
+    case EntryTargetKind::kNothing:
+        return true;
+    default:
+        return reader.ExtractEntry(index, target.path) == kZipOk;
     }
-    return reader.ExtractEntry(index, target) == kZipOk;
 }
 
 } // namespace
@@ -29,4 +28,15 @@ bool UnzipToFolder(const std::wstring& archivePath, const std::wstring& destinat
         if (!ExtractOne(reader, i, destination)) allExtracted = false;
     reader.Close();
     return allExtracted;
+}
+
+bool CheckArchiveFile(const std::wstring& archivePath, const std::wstring& destination,
+                      const ArchiveLimits& limits) {
+    FileByteSource source;
+    if (source.Open(archivePath) != kZipOk) return false;
+    ZipArchive archive;
+    if (archive.Open(source) != kZipOk) return false;
+    const bool usable = CheckArchive(archive, destination, limits);
+    archive.Close();
+    return usable;
 }

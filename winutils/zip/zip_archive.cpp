@@ -20,6 +20,10 @@ uint32_t EntryAttributes(uint32_t external) {
     return dosBits != 0 ? dosBits : kZipAttrNormal;
 }
 
+bool NamesFolder(const std::wstring& name, uint32_t uncompressedSize) {
+    return uncompressedSize == 0 && !name.empty() && name.back() == L'/';
+}
+
 int ZipArchive::Open(ByteSource& source) {
     if (source_) return kZipInUse;
     uint64_t position = 0;
@@ -108,6 +112,8 @@ int ZipArchive::GetEntry(size_t index, ZipEntry& entry) {
     entry.index = index;
     entry.name = DecodeUtf8Name(name.data(), name.size());
     entry.attributes = EntryAttributes(central.externalAttributes);
+    if (!entry.IsDirectory() && NamesFolder(entry.name, central.uncompressedSize))
+        entry.attributes = kZipAttrDirectory | (entry.attributes & ~kZipAttrNormal);
     const uint64_t dosTime = DosDateTimeToFileTicks(central.dosDate, central.dosTime);
     const ExtendedTimes ut = FindExtendedTimes(extra.data(), extra.size());
     entry.writeTime = ut.hasWrite ? UnixTimeToFileTicks(ut.write) : dosTime;

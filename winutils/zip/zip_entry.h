@@ -29,3 +29,6 @@ struct ZipEntry {
 // Directory bit from the DOS or the Unix half of the external attributes; the DOS read-only,
 // hidden, system and archive bits carried over.
 uint32_t EntryAttributes(uint32_t externalAttributes);
+
+// Writers that set no attributes mark a folder entry only by a name ending in "/" and no data.
+bool NamesFolder(const std::wstring& name, uint32_t uncompressedSize);
