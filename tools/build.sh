@@ -9,7 +9,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolch
 ninja -C "$build"
 if [ "${KV_SKIP_X86:-0}" != 1 ]; then
     cmake -S "$root" -B "$build-x86" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686.cmake" >/dev/null
-    ninja -C "$build-x86" KVRWinUtils updater
+    ninja -C "$build-x86" KVRWinUtils updater kvlangcopy
     "$root/tools/check-exports.sh" x86_64 "$build/runtime/KVRWinUtils.dll"
     "$root/tools/check-exports.sh" i686 "$build-x86/runtime/KVRWinUtils.dll"
 fi

@@ -8,6 +8,7 @@
 #include "frame/global_settings.h"
 #include "frame/settings_store.h"
 #include "lang/lang_state.h"
+#include "langman/language_file_manager.h"
 #include "photoloft/photoloft.h"
 #include "upload/upload_flow.h"
 
@@ -58,8 +59,9 @@ void WINAPI SetLangCache(const wchar_t* englishText, const wchar_t* currentText,
     Guarded([&] { return (SetLangCacheData(englishText, currentText, currentLanguage), 0); }, 0);
 }
 
-HWND WINAPI ShowLanguageFileManager(HWND, const wchar_t*) {
-    return nullptr;
+HWND WINAPI ShowLanguageFileManager(HWND parent, const wchar_t* languages) {
+    return Guarded([&] { return ShowLanguageFileManagerOver(parent, languages); },
+                   static_cast<HWND>(nullptr));
 }
 
 } // extern "C"
