@@ -182,6 +182,7 @@ TEST_F(ShippedFrames, RenderWithPhotosOnAContactSheet) {
     Gdiplus::Graphics page(sheet.get());
     page.Clear(Gdiplus::Color(255, 236, 233, 228));
     const std::wstring folder = kvtest::OutDir() + L"\\gallery\\frames";
+    CreateDirectoryW(kvtest::OutDir().c_str(), nullptr);
     CreateDirectoryW((kvtest::OutDir() + L"\\gallery").c_str(), nullptr);
     CreateDirectoryW(folder.c_str(), nullptr);
 
