@@ -3,6 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KV_BUILD:-$root/build}
+# Components link only downwards.
+python3 "$root/tools/check-layers.py"
 # The bundled JPEG codec first, so that every build says which version it uses.
 "$root/tools/jpeg-codec.sh" x86_64 "$build/jpeg-codec"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64.cmake" >/dev/null

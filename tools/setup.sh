@@ -17,6 +17,7 @@ for pkg in fonts-wine fonts-liberation; do
 done
 have flock || need+=(util-linux)
 have python3 || need+=(python3)
+have clang-format || need+=(clang-format)
 [ -d /usr/src/googletest ] || need+=(googletest)
 # The bundled JPEG codec is built from Debian's source package (tools/jpeg-codec.sh).
 have dpkg-source || need+=(dpkg-dev)

@@ -8,6 +8,7 @@
 #include "frame/global_settings.h"
 #include "frame/settings_store.h"
 #include "lang/lang_state.h"
+#include "photoloft/photoloft.h"
 #include "upload/upload_flow.h"
 
 namespace {
@@ -21,7 +22,7 @@ template <typename Fn, typename Result> Result Guarded(Fn&& fn, Result failure) 
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -41,8 +42,9 @@ BOOL WINAPI ShowUploadFileDialog(OPENFILENAMEW* request) {
         [&] {
             CSettingsStore store;
             store.Load(GlobalSettingsText());
-            BOOL chosen = (request->Flags & OFN_EXPLORER) ? RunUploadFlow(request, &store)
-                                                          : GetOpenFileNameW(request);
+            BOOL chosen = (request->Flags & OFN_EXPLORER)
+                              ? RunUploadFlow(request, &store, &RunPhotoloft)
+                              : GetOpenFileNameW(request);
             GlobalSettingsText() = store.GetText();
             return chosen;
         },
@@ -56,6 +58,8 @@ void WINAPI SetLangCache(const wchar_t* englishText, const wchar_t* currentText,
     Guarded([&] { return (SetLangCacheData(englishText, currentText, currentLanguage), 0); }, 0);
 }
 
-HWND WINAPI ShowLanguageFileManager(HWND, const wchar_t*) { return nullptr; }
+HWND WINAPI ShowLanguageFileManager(HWND, const wchar_t*) {
+    return nullptr;
+}
 
-}  // extern "C"
+} // extern "C"

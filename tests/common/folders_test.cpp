@@ -7,6 +7,7 @@
 
 #include "automation.h"
 #include "common/folders.h"
+#include "notices/temp_folder.h"
 #include "common/paths.h"
 #include "test_files.h"
 

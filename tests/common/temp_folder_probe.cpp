@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/folders.h"
-#include "common/temp_folder.h"
+#include "notices/temp_folder.h"
 
 int main() {
     int argc = 0;

@@ -6,6 +6,7 @@
 
 #include "automation.h"
 #include "common/folders.h"
+#include "notices/temp_folder.h"
 
 namespace nettest {
 namespace {

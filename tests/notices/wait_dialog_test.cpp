@@ -4,6 +4,7 @@
 
 #include "automation.h"
 #include "common/wait.h"
+#include "notices/wait_dialog.h"
 #include "notices/notices_res.h"
 #include "notices/wait_dialog.h"
 #include "test_window.h"

@@ -217,7 +217,10 @@ std::wstring MakeTempDir(const std::wstring& name) {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     std::filesystem::path dir =
-        std::filesystem::path(temp) / L"kvtest" / (name + L"-" + std::to_wstring(GetCurrentProcessId()));
+        // Process ids come back in a later run; a leftover too deep to remove must not be found.
+        std::filesystem::path(temp) / L"kvtest" /
+        (name + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+         std::to_wstring(GetTickCount64()));
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     std::filesystem::create_directories(dir);

@@ -1,1 +1,2 @@
-target_link_libraries(kv_common PUBLIC kv_frame kv_lang)
+# Bottom layer: links no other component.
+target_link_libraries(kv_common PUBLIC user32 shell32 shlwapi advapi32 ole32 wininet)

@@ -8,7 +8,7 @@
 #include "common/long_path.h"
 #include "common/module_layout.h"
 #include "common/paths.h"
-#include "frame/app.h"
+#include "common/module.h"
 
 namespace {
 

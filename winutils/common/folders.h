@@ -3,9 +3,6 @@
 #include <string>
 #include <string_view>
 
-// The system temporary folder with a trailing separator. Ends the process (after a message)
-// when it is undefined or cannot be created.
-std::wstring TempFolder();
 // The library's folder with a trailing separator; a build folder ("Debug", "Release") stands
 // for its parent.
 std::wstring ModuleFolder();

@@ -7,15 +7,8 @@
 #include "common/folders.h"
 #include "common/long_path.h"
 #include "common/paths.h"
-#include "frame/app.h"
-#include "lang/translate.h"
 
 namespace {
-
-[[noreturn]] void FailAndExit(const std::wstring& message) {
-    MessageBoxW(nullptr, message.c_str(), TheApp().AppName(), MB_OK | MB_ICONEXCLAMATION);
-    ExitProcess(0);
-}
 
 std::wstring SystemTempPath() {
     std::vector<wchar_t> buffer(MAX_PATH + 1);
@@ -29,16 +22,14 @@ std::wstring SystemTempPath() {
 
 } // namespace
 
-std::wstring CheckedTempFolder(const std::wstring& systemPath) {
+TempFolderResult FindTempFolder(const std::wstring& systemPath) {
     std::wstring folder = RemoveTrailingSeparators(systemPath);
-    if (folder.empty())
-        FailAndExit(TranslateText(L"Temporary folder not defined in your system environment!"));
+    if (folder.empty()) return {{}, TempFolderFailure::Undefined};
     if (!FolderExists(folder)) CreateDirectoryW(ExtendedLengthPath(folder).c_str(), nullptr);
-    if (!FolderExists(folder))
-        FailAndExit(TranslateText(L"Unable to access temporary folder: ") + folder);
-    return AddTrailingSeparator(folder);
+    if (!FolderExists(folder)) return {folder, TempFolderFailure::Inaccessible};
+    return {AddTrailingSeparator(folder), TempFolderFailure::None};
 }
 
-std::wstring TempFolder() {
-    return CheckedTempFolder(SystemTempPath());
+TempFolderResult FindSystemTempFolder() {
+    return FindTempFolder(SystemTempPath());
 }

@@ -1,8 +1,17 @@
-// The checks behind TempFolder(), separate so a test program can feed them a path.
+// The system's temporary folder, checked; the caller decides what a failure means.
 #pragma once
 #include <string>
 
-// The folder the system named (trailing separators ignored) with a trailing separator; creates
-// it (one level) when missing. Shows a message and ends the process with exit code 0 when the
-// path is empty or the folder cannot be created.
-std::wstring CheckedTempFolder(const std::wstring& systemPath);
+enum class TempFolderFailure { None, Undefined, Inaccessible };
+
+struct TempFolderResult {
+    // With a trailing separator; the path that failed for Inaccessible.
+    std::wstring folder;
+    TempFolderFailure failure = TempFolderFailure::None;
+};
+
+// The folder systemPath names (trailing separators ignored); creates it (one level) when
+// missing.
+TempFolderResult FindTempFolder(const std::wstring& systemPath);
+// The same for the folder the system reports.
+TempFolderResult FindSystemTempFolder();

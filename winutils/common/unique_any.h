@@ -1,5 +1,7 @@
 // One move-only owner for every kind of system handle.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 #include <utility>
 
@@ -20,10 +22,16 @@ template <typename T, auto Close, std::intptr_t Invalid = 0> class UniqueAny {
     T get() const { return value_; }
     explicit operator bool() const { return value_ != invalid(); }
     T release() { return std::exchange(value_, invalid()); }
+    // Closing keeps the thread's last error, so a failure can be read after the owner let go.
     void reset(T value = invalid()) {
         T old = std::exchange(value_, value);
-        if (old != invalid()) Close(old);
+        if (old != invalid()) {
+            DWORD error = GetLastError();
+            Close(old);
+            SetLastError(error);
+        }
     }
+    void swap(UniqueAny& other) noexcept { std::swap(value_, other.value_); }
     // For out-parameters: frees the current value first.
     T* put() {
         reset();
@@ -33,3 +41,8 @@ template <typename T, auto Close, std::intptr_t Invalid = 0> class UniqueAny {
   private:
     T value_ = invalid();
 };
+
+template <typename T, auto Close, std::intptr_t Invalid>
+void swap(UniqueAny<T, Close, Invalid>& a, UniqueAny<T, Close, Invalid>& b) noexcept {
+    a.swap(b);
+}

@@ -2,8 +2,6 @@
 
 #include "common/wait.h"
 
-#include "notices/wait_dialog.h"
-
 bool WaitWithMessagePump(HANDLE handle) {
     for (;;) {
         // The wait only wakes for messages that arrive after the queue was last looked at, so
@@ -18,9 +16,4 @@ bool WaitWithMessagePump(HANDLE handle) {
         if (result == WAIT_OBJECT_0) return true;
         if (result != WAIT_OBJECT_0 + 1) return false;
     }
-}
-
-void ShowWaitMessage(std::wstring_view text, HWND owner) {
-    ShowWaitText(text, owner);
-    SetCursor(LoadCursorW(nullptr, text.empty() ? IDC_ARROW : IDC_WAIT));
 }

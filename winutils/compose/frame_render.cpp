@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/strings.h"
 #include "compose/crop_geometry.h"
 #include "compose/photo_paper.h"
 #include "compose/pixel_ops.h"
@@ -27,12 +28,6 @@ struct Context {
     int inset;
     FrameKind kind;
 };
-
-std::wstring Lower(std::wstring text) {
-    for (wchar_t& c : text)
-        if (c >= L'A' && c <= L'Z') c = wchar_t(c - L'A' + L'a');
-    return text;
-}
 
 // Draws an unscaled bitmap at (x, y): straight blending when upright, a turned drawing call
 // otherwise.
@@ -146,7 +141,7 @@ BitmapPtr RenderFrame(const RenderRequest& request) {
     if (!IsUsableBitmap(request.frame)) return nullptr;
     const int width = int(request.frame->GetWidth()), height = int(request.frame->GetHeight());
     const int inset = int(std::int64_t(width) * 10 / 1000);
-    const std::wstring kindText = Lower(request.frameKind);
+    const std::wstring kindText = AsciiLower(request.frameKind);
     FrameKind kind = FrameKind::Shaped;
     WindowShape shape = WindowShape::RoundedRectangle;
     if (kindText == L"precut")

@@ -4,10 +4,6 @@
 
 #include <cwchar>
 
-extern "C" IMAGE_DOS_HEADER __ImageBase;
-
-HINSTANCE ThisModule() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
-
 const wchar_t* CKVRWinUtilsApp::AppName() {
     if (!name_[0]) {
         wchar_t path[MAX_PATH] = {};

@@ -2,6 +2,8 @@
 #pragma once
 #include <windows.h>
 
+#include "common/module.h"
+
 class CKVRWinUtilsApp {
   public:
     // The module's file title, caption of the library's own fatal messages.
@@ -13,6 +15,3 @@ class CKVRWinUtilsApp {
 };
 
 CKVRWinUtilsApp& TheApp();
-
-// The image this code is linked into (the library, or a test program that links it statically).
-HINSTANCE ThisModule();

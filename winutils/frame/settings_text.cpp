@@ -3,25 +3,19 @@
 #include <cwctype>
 #include <limits>
 
+#include "common/strings.h"
+
 namespace {
 
-// Plain A-Z folding; every other character is kept as it is.
-std::wstring FoldAscii(std::wstring_view text) {
-    std::wstring out(text);
-    for (wchar_t& c : out)
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-    return out;
-}
-
 struct Section {
-    std::size_t start;      // the "\n[" of the header
-    std::size_t headerEnd;  // the header's closing line feed
-    std::size_t end;        // the "\n[" of the next header, or the text length
+    std::size_t start;     // the "\n[" of the header
+    std::size_t headerEnd; // the header's closing line feed
+    std::size_t end;       // the "\n[" of the next header, or the text length
 };
 
 std::optional<Section> FindSection(std::wstring_view text, std::wstring_view lowered,
                                    std::wstring_view section) {
-    std::wstring header = L"\n[" + FoldAscii(section) + L"]\n";
+    std::wstring header = L"\n[" + AsciiLower(section) + L"]\n";
     std::size_t start = lowered.find(header);
     if (start == std::wstring_view::npos) return std::nullopt;
     std::size_t headerEnd = start + header.size() - 1;
@@ -32,7 +26,7 @@ std::optional<Section> FindSection(std::wstring_view text, std::wstring_view low
 
 // Position of "\n" + key + "=" inside the section, or npos.
 std::size_t FindKey(std::wstring_view lowered, const Section& section, std::wstring_view key) {
-    std::wstring pattern = L"\n" + FoldAscii(key) + L"=";
+    std::wstring pattern = L"\n" + AsciiLower(key) + L"=";
     std::size_t pos = lowered.find(pattern, section.start);
     if (pos == std::wstring_view::npos || pos > section.end) return std::wstring_view::npos;
     return pos;
@@ -40,7 +34,8 @@ std::size_t FindKey(std::wstring_view lowered, const Section& section, std::wstr
 
 template <typename T> T ParseDecimal(std::wstring_view text) {
     std::size_t i = 0;
-    while (i < text.size() && std::iswspace(text[i])) ++i;
+    while (i < text.size() && std::iswspace(text[i]))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
     // Accumulate towards the sign so the most negative value needs no special case.
@@ -60,11 +55,11 @@ template <typename T> T ParseDecimal(std::wstring_view text) {
     return value;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::wstring> LookupSetting(std::wstring_view text, std::wstring_view section,
                                           std::wstring_view key) {
-    std::wstring lowered = FoldAscii(text);
+    std::wstring lowered = AsciiLower(text);
     auto found = FindSection(text, lowered, section);
     if (!found) return std::nullopt;
     std::size_t pos = FindKey(lowered, *found, key);
@@ -73,14 +68,16 @@ std::optional<std::wstring> LookupSetting(std::wstring_view text, std::wstring_v
     std::size_t lineEnd = text.find(L'\n', pos + 1);
     if (lineEnd == std::wstring_view::npos) lineEnd = text.size();
     std::size_t first = valueStart, last = lineEnd;
-    while (first < last && std::iswspace(text[first])) ++first;
-    while (last > first && std::iswspace(text[last - 1])) --last;
+    while (first < last && std::iswspace(text[first]))
+        ++first;
+    while (last > first && std::iswspace(text[last - 1]))
+        --last;
     return std::wstring(text.substr(first, last - first));
 }
 
 void UpdateSetting(std::wstring& text, std::wstring_view section, std::wstring_view key,
                    std::wstring_view value) {
-    std::wstring lowered = FoldAscii(text);
+    std::wstring lowered = AsciiLower(text);
     auto found = FindSection(text, lowered, section);
     if (!found) {
         if (text.empty() || text.back() != L'\n') text += L'\n';
@@ -104,5 +101,9 @@ void UpdateSetting(std::wstring& text, std::wstring_view section, std::wstring_v
     text.insert(end, line);
 }
 
-std::int32_t ParseInt32(std::wstring_view text) { return ParseDecimal<std::int32_t>(text); }
-std::int64_t ParseInt64(std::wstring_view text) { return ParseDecimal<std::int64_t>(text); }
+std::int32_t ParseInt32(std::wstring_view text) {
+    return ParseDecimal<std::int32_t>(text);
+}
+std::int64_t ParseInt64(std::wstring_view text) {
+    return ParseDecimal<std::int64_t>(text);
+}

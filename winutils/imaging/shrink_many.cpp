@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "common/handles.h"
+#include "common/wait.h"
 #include "frame/gdiplus_startup.h"
 #include "imaging/shrink.h"
 
@@ -62,24 +63,6 @@ void Worker(Work& work) {
     }
 }
 
-// Waits for the event while dispatching this thread's messages; a quit message is put back.
-void PumpUntil(HANDLE event) {
-    for (;;) {
-        const DWORD woke = MsgWaitForMultipleObjects(1, &event, FALSE, INFINITE, QS_ALLINPUT);
-        if (woke != WAIT_OBJECT_0 + 1) return;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(int(msg.wParam));
-                WaitForSingleObject(event, INFINITE);
-                return;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-}
-
 } // namespace
 
 ShrinkManyResult ShrinkImageFiles(const std::vector<ShrinkFileJob>& jobs, std::uint32_t budget,
@@ -115,7 +98,7 @@ ShrinkManyResult ShrinkImageFiles(const std::vector<ShrinkFileJob>& jobs, std::u
             if (finished != reported && progress) progress(finished, count);
             reported = finished;
             if (over) break;
-            PumpUntil(work.done);
+            WaitWithMessagePump(work.done);
         }
         for (std::thread& t : threads)
             t.join();

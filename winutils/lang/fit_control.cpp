@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/handles.h"
+#include "common/window_text.h"
+
 namespace {
 
 constexpr int kEditGap = 2;
@@ -17,13 +20,6 @@ std::wstring ClassOf(HWND window) {
     wchar_t name[128] = {};
     GetClassNameW(window, name, 128);
     return name;
-}
-
-std::wstring TextOf(HWND window) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
 }
 
 // The window's rectangle in its parent's client coordinates.
@@ -41,15 +37,12 @@ void MoveTo(HWND window, const RECT& rect) {
 // Width and height of a single line of text in the control's font.
 SIZE MeasureText(HWND control, std::wstring_view text, UINT flags) {
     SIZE size = {};
-    HDC dc = GetDC(control);
+    UniqueWindowDC dc(control);
     if (!dc) return size;
-    HGDIOBJ oldFont =
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SelectScope font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     RECT rect = {0, 0, 0, 0};
-    DrawTextW(dc, text.data(), static_cast<int>(text.size()), &rect,
+    DrawTextW(dc.get(), text.data(), static_cast<int>(text.size()), &rect,
               DT_CALCRECT | DT_SINGLELINE | flags);
-    SelectObject(dc, oldFont);
-    ReleaseDC(control, dc);
     size.cx = rect.right - rect.left;
     size.cy = rect.bottom - rect.top;
     return size;
@@ -78,7 +71,7 @@ int IdealButtonWidth(HWND button) {
             ideal.cx > 0)
             return ideal.cx;
     }
-    return MeasureText(button, TextOf(button), 0).cx + 20;
+    return MeasureText(button, WindowText(button), 0).cx + 20;
 }
 
 void FitButton(HWND button) {
@@ -110,7 +103,7 @@ void FitLabel(HWND label) {
         return; // icons, bitmaps, frames: no text to fit
     }
     UINT flags = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
-    int textWidth = MeasureText(label, TextOf(label), flags).cx;
+    int textWidth = MeasureText(label, WindowText(label), flags).cx;
     int lineHeight = MeasureText(label, L"abc", 0).cy;
     RECT rect = RectInParent(label);
     bool oneLine = lineHeight * 3 > (rect.bottom - rect.top) * 2;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/strings.h"
+#include "common/window_text.h"
 #include "lang/control_items.h"
 #include "lang/lang_state.h"
 #include "lang/lang_text.h"
@@ -25,10 +26,7 @@ bool HasTranslatableText(const std::wstring& className) {
 }
 
 void TranslateWindowText(HWND window) {
-    int length = GetWindowTextLengthW(window);
-    if (length <= 0) return;
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), length + 1)));
+    std::wstring text = WindowText(window);
     if (text.empty()) return;
     std::wstring translated = TranslateText(text);
     if (translated != text) SetWindowTextW(window, translated.c_str());

@@ -5,6 +5,7 @@
 #include "common/folders.h"
 #include "common/long_path.h"
 #include "common/paths.h"
+#include "notices/temp_folder.h"
 #include "net/http_download_dlg.h"
 
 bool HttpTransfer(HWND owner, const std::wstring& url, const std::wstring& destination,

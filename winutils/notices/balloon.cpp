@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/handles.h"
 #include "frame/activation_context.h"
 #include "notices/balloon_keys.h"
 
@@ -35,8 +36,8 @@ struct BalloonState {
     HINSTANCE instance = nullptr;
     HWND carrier = nullptr;
     HWND tip = nullptr;
-    HHOOK keyboardHook = nullptr;
-    HHOOK mouseHook = nullptr;
+    UniqueHook keyboardHook;
+    UniqueHook mouseHook;
     bool started = false;
     bool shown = false;
     bool redrawOwnerFrame = false;
@@ -59,16 +60,16 @@ LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
     BalloonState& state = State();
     bool press = (lParam & 0x80000000) == 0;
     if (code != HC_ACTION || !press || !state.shown)
-        return CallNextHookEx(state.keyboardHook, code, wParam, lParam);
+        return CallNextHookEx(state.keyboardHook.get(), code, wParam, lParam);
     switch (ClassifyBalloonKey(static_cast<unsigned>(wParam))) {
     case BalloonKey::kHideAndSwallow:
         HideBalloonMsg();
         return 1;
     case BalloonKey::kPass:
-        return CallNextHookEx(state.keyboardHook, code, wParam, lParam);
+        return CallNextHookEx(state.keyboardHook.get(), code, wParam, lParam);
     case BalloonKey::kPassThenHide:
     default: {
-        LRESULT result = CallNextHookEx(state.keyboardHook, code, wParam, lParam);
+        LRESULT result = CallNextHookEx(state.keyboardHook.get(), code, wParam, lParam);
         HideBalloonMsg();
         return result;
     }
@@ -77,7 +78,7 @@ LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam) {
     BalloonState& state = State();
-    LRESULT result = CallNextHookEx(state.mouseHook, code, wParam, lParam);
+    LRESULT result = CallNextHookEx(state.mouseHook.get(), code, wParam, lParam);
     if (code == HC_ACTION && state.shown) {
         switch (wParam) {
         case WM_LBUTTONDOWN:
@@ -134,8 +135,9 @@ void StartBalloon(HWND carrier) {
 
     DWORD thread = GetCurrentThreadId();
     if (!state.keyboardHook)
-        state.keyboardHook = SetWindowsHookExW(WH_KEYBOARD, KeyboardHook, nullptr, thread);
-    if (!state.mouseHook) state.mouseHook = SetWindowsHookExW(WH_MOUSE, MouseHook, nullptr, thread);
+        state.keyboardHook.reset(SetWindowsHookExW(WH_KEYBOARD, KeyboardHook, nullptr, thread));
+    if (!state.mouseHook)
+        state.mouseHook.reset(SetWindowsHookExW(WH_MOUSE, MouseHook, nullptr, thread));
     if (state.timeoutSeconds > 0)
         SetTimer(carrier, kTimerId, static_cast<UINT>(state.timeoutSeconds) * 1000, nullptr);
     state.shown = true;
@@ -151,9 +153,8 @@ void OnCarrierDestroyed(HWND carrier) {
         DestroyWindow(state.tip);
         state.tip = nullptr;
     }
-    if (state.keyboardHook) UnhookWindowsHookEx(state.keyboardHook);
-    if (state.mouseHook) UnhookWindowsHookEx(state.mouseHook);
-    state.keyboardHook = state.mouseHook = nullptr;
+    state.keyboardHook.reset();
+    state.mouseHook.reset();
     state.shown = false;
     state.carrier = nullptr;
     if (IsWindow(state.owner)) {
@@ -227,9 +228,8 @@ bool RegisterCarrierClass(HINSTANCE instance) {
 void HideAndForget() {
     BalloonState& state = State();
     HideBalloonMsg();
-    if (state.keyboardHook) UnhookWindowsHookEx(state.keyboardHook);
-    if (state.mouseHook) UnhookWindowsHookEx(state.mouseHook);
-    state.keyboardHook = state.mouseHook = nullptr;
+    state.keyboardHook.reset();
+    state.mouseHook.reset();
     if (state.instance) UnregisterClassW(kCarrierClass, state.instance);
 }
 

@@ -1,3 +1,1 @@
-target_link_libraries(kv_notices PUBLIC kv_lang kv_common kv_frame)
-# The wait message of the common utilities shows the wait window kept here.
-target_link_libraries(kv_common PUBLIC kv_notices)
+target_link_libraries(kv_notices PUBLIC kv_ui kv_lang kv_frame kv_common comctl32 user32 gdi32 advapi32 shell32)

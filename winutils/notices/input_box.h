@@ -4,7 +4,9 @@
 
 #include <string>
 
-class CInputBox {
+#include "ui/dialog.h"
+
+class CInputBox : public CModalDialog {
   public:
     // Empty caption keeps the template's "Input box".
     std::wstring caption;
@@ -15,7 +17,7 @@ class CInputBox {
     // IDOK or IDCANCEL (-1 when the box could not be created).
     INT_PTR DoModal(HWND owner);
 
-  private:
-    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-    void OnInit(HWND dialog);
+  protected:
+    bool OnInit() override;
+    void OnOK() override;
 };

@@ -25,10 +25,9 @@ std::wstring ButtonCaption(UINT id, std::wstring_view english) {
 // Measures in the message font on a screen-compatible device context.
 class MessageFontDC {
   public:
-    MessageFontDC() : dc_(CreateCompatibleDC(nullptr)), font_(CreateMessageFont()) {
-        old_ = SelectObject(dc_.get(), font_.get());
-    }
-    ~MessageFontDC() { SelectObject(dc_.get(), old_); }
+    MessageFontDC()
+        : dc_(CreateCompatibleDC(nullptr)), font_(CreateMessageFont()),
+          selected_(dc_.get(), font_.get()) {}
     HDC get() const { return dc_.get(); }
     HFONT font() const { return font_.get(); }
     int Width(std::wstring_view text) const {
@@ -40,7 +39,7 @@ class MessageFontDC {
   private:
     UniqueMemoryDC dc_;
     UniqueFont font_;
-    HGDIOBJ old_;
+    SelectScope selected_;
 };
 
 } // namespace

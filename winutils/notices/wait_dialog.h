@@ -5,24 +5,20 @@
 #include <string>
 #include <string_view>
 
-class CWaitMsgDlg {
+#include "ui/dialog.h"
+
+class CWaitMsgDlg : public CModelessDialog {
   public:
-    CWaitMsgDlg() = default;
-    CWaitMsgDlg(const CWaitMsgDlg&) = delete;
-    CWaitMsgDlg& operator=(const CWaitMsgDlg&) = delete;
-    ~CWaitMsgDlg();
+    ~CWaitMsgDlg() override;
 
     // Creates the window on first use; an empty text hides it.
     void Show(std::wstring_view text, HWND owner);
-    void Destroy();
-    HWND Window() const { return window_; }
+
+  protected:
+    bool OnInit() override;
 
   private:
-    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-    bool Create(HWND owner);
     void FitToText(const std::wstring& text);
-
-    HWND window_ = nullptr;
 };
 
 // The library's single wait window.
@@ -30,3 +26,8 @@ CWaitMsgDlg& WaitMsgDlg();
 
 // Shows text (translated) in the wait window centred on owner; an empty text hides it.
 void ShowWaitText(std::wstring_view text, HWND owner);
+
+// Shows text in the wait window over owner with the hourglass cursor; an empty text hides it
+// and brings the arrow back. The text is translated (pass English, or an already translated
+// text when it carries numbers).
+void ShowWaitMessage(std::wstring_view text, HWND owner);

@@ -25,23 +25,6 @@ short UnitsY(LONG pixels) {
     return static_cast<short>(MulDiv(pixels, 8, HIWORD(GetDialogBaseUnits())));
 }
 
-void CenterOver(HWND window, HWND owner) {
-    RECT area;
-    if (!owner || IsIconic(owner) || !GetWindowRect(owner, &area))
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    RECT rc;
-    GetWindowRect(window, &rc);
-    int width = rc.right - rc.left, height = rc.bottom - rc.top;
-    int left = area.left + (area.right - area.left - width) / 2;
-    int top = area.top + (area.bottom - area.top - height) / 2;
-    // Keep the whole box on the screen even for an owner near its edge.
-    RECT screen;
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
-    left = std::max<LONG>(screen.left, std::min<LONG>(left, screen.right - width));
-    top = std::max<LONG>(screen.top, std::min<LONG>(top, screen.bottom - height));
-    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 } // namespace
 
 CXDialogTemplate::CXDialogTemplate(HWND owner, std::wstring_view caption, HFONT font, HICON icon)
@@ -74,10 +57,9 @@ std::vector<WORD> CXDialogTemplate::Build() const {
     PushString(out, caption_);
     LOGFONTW face = {};
     GetObjectW(font_, sizeof(face), &face);
-    HDC screen = GetDC(nullptr);
+    UniqueWindowDC screen(nullptr);
     int points = MulDiv(face.lfHeight < 0 ? -face.lfHeight : face.lfHeight, 72,
-                        GetDeviceCaps(screen, LOGPIXELSY));
-    ReleaseDC(nullptr, screen);
+                        GetDeviceCaps(screen.get(), LOGPIXELSY));
     out.push_back(static_cast<WORD>(points > 0 ? points : 8));
     PushString(out, face.lfFaceName);
     for (const Item& item : items_) {
@@ -107,22 +89,20 @@ int CXDialogTemplate::DoModal() {
         return 2;
     }
     MessageBeep(MB_ICONINFORMATION);
-    INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
-                                             reinterpret_cast<DLGTEMPLATE*>(data.data()), owner_,
-                                             DialogProc, reinterpret_cast<LPARAM>(this));
+    INT_PTR result = DoModalIndirect(owner_, reinterpret_cast<DLGTEMPLATE*>(data.data()));
     return result == -1 ? 2 : static_cast<int>(result);
 }
 
-void CXDialogTemplate::OnInit(HWND dialog) {
+bool CXDialogTemplate::OnInit() {
     // The template's units are only approximate for the message font: place everything in
     // pixels, as laid out.
     RECT frame = {0, 0, client_.cx, client_.cy};
-    AdjustWindowRectEx(&frame, GetWindowLongW(dialog, GWL_STYLE), FALSE,
-                       GetWindowLongW(dialog, GWL_EXSTYLE));
-    SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+    AdjustWindowRectEx(&frame, GetWindowLongW(window_, GWL_STYLE), FALSE,
+                       GetWindowLongW(window_, GWL_EXSTYLE));
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     for (const Item& item : items_) {
-        HWND control = GetDlgItem(dialog, item.id);
+        HWND control = GetDlgItem(window_, item.id);
         if (!control) continue;
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         if (item.style & SS_ICON)
@@ -131,29 +111,10 @@ void CXDialogTemplate::OnInit(HWND dialog) {
                      item.pixels.right - item.pixels.left, item.pixels.bottom - item.pixels.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    CenterOver(dialog, owner_);
+    CenterOver(owner_);
+    return true;
 }
 
-INT_PTR CALLBACK CXDialogTemplate::DialogProc(HWND dialog, UINT message, WPARAM wParam,
-                                              LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        reinterpret_cast<CXDialogTemplate*>(lParam)->OnInit(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) {
-            bool ticked = IsDlgButtonChecked(dialog, kCheckBoxId) == BST_CHECKED;
-            EndDialog(dialog, IDOK | (ticked ? kDontTellAgainFlag : 0));
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            // Escape and the close box leave the choice alone.
-            EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-        return FALSE;
-    default:
-        return FALSE;
-    }
+void CXDialogTemplate::OnOK() {
+    End(IDOK | (IsChecked(kCheckBoxId) ? kDontTellAgainFlag : 0));
 }

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "common/handles.h"
+#include "ui/dialog.h"
 
-class CXDialogTemplate {
+class CXDialogTemplate : public CModalDialog {
   public:
     static constexpr size_t kMaxItems = 20;
     static constexpr size_t kMaxText = 65535;
@@ -36,10 +37,13 @@ class CXDialogTemplate {
     // not be made.
     int DoModal();
 
-  private:
-    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-    void OnInit(HWND dialog);
+  protected:
+    bool OnInit() override;
+    void OnOK() override;
+    // Escape and the close box leave the choice alone.
+    void OnCancel() override { End(IDOK); }
 
+  private:
     HWND owner_;
     std::wstring caption_;
     HFONT font_;

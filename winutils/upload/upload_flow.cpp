@@ -3,4 +3,6 @@
 
 #include "upload/upload_flow.h"
 
-BOOL RunUploadFlow(OPENFILENAMEW* request, CSettingsStore*) { return GetOpenFileNameW(request); }
+BOOL RunUploadFlow(OPENFILENAMEW* request, CSettingsStore*, PhotoloftRunner) {
+    return GetOpenFileNameW(request);
+}

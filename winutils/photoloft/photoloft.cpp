@@ -1,0 +1,7 @@
+#include <windows.h>
+
+#include "photoloft/photoloft.h"
+
+bool RunPhotoloft(HWND, CSettingsStore&, PhotoloftJob&) {
+    return false;
+}

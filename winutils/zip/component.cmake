@@ -1,0 +1,1 @@
+target_link_libraries(kv_zip PUBLIC kv_common ${KV_ZLIB})
