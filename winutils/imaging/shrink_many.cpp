@@ -98,7 +98,7 @@ ShrinkManyResult ShrinkImageFiles(const std::vector<ShrinkFileJob>& jobs, std::u
             if (finished != reported && progress) progress(finished, count);
             reported = finished;
             if (over) break;
-            WaitWithMessagePump(work.done);
+            if (!WaitWithMessagePump(work.done)) WaitForSingleObject(work.done, 50);
         }
         for (std::thread& t : threads)
             t.join();
