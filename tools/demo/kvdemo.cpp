@@ -72,13 +72,14 @@ bool RunUpload(const std::wstring& name, const std::wstring& args, const std::ws
     Say(L"--- " + name + L": kvhost printed (" + outputFile + L")");
     if (FILE* f = _wfopen(outputFile.c_str(), L"rb")) {
         char chunk[4096];
-        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) std::fwrite(chunk, 1, n, stdout);
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+            std::fwrite(chunk, 1, n, stdout);
         std::fclose(f);
     }
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 int wmain() {
     g_out = kvtest::OutDir() + L"\\demo";
@@ -90,7 +91,8 @@ int wmain() {
     std::wstring german = kvtest::RuntimeDir() + L"\\language\\German (Germany).ini";
     if (GetFileAttributesW(german.c_str()) != INVALID_FILE_ATTRIBUTES)
         ok = RunUpload(L"upload-german", L"--lang \"German (Germany)\" --url https://example.de/",
-                       photos) && ok;
+                       photos) &&
+             ok;
     Say(ok ? L"demo finished; screenshots in out/demo" : L"demo failed");
     return ok ? 0 : 1;
 }

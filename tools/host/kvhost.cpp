@@ -18,8 +18,8 @@ using ShowUploadFn = BOOL(WINAPI*)(OPENFILENAMEW*);
 using SetLangCacheFn = void(WINAPI*)(const wchar_t*, const wchar_t*, const char*);
 
 std::string Utf8(const std::wstring& text) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr,
-                                0, nullptr, nullptr);
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                                nullptr, nullptr);
     std::string out(static_cast<size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n,
                         nullptr, nullptr);
@@ -45,11 +45,12 @@ std::wstring ReadUtf8File(const std::wstring& path) {
     if (!f) return {};
     std::string bytes;
     char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+        bytes.append(chunk, n);
     std::fclose(f);
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-    int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                0);
+    int n =
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::wstring text(static_cast<size_t>(n), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
     return text;
@@ -68,7 +69,7 @@ HWND CreateOwnerWindow() {
     return hwnd;
 }
 
-}  // namespace
+} // namespace
 
 int wmain(int argc, wchar_t** argv) {
     std::wstring url = L"https://www.example.com/upload", extra, folder, language;
@@ -76,15 +77,20 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i) {
         std::wstring arg = argv[i];
         bool hasValue = i + 1 < argc;
-        if (arg == L"--url" && hasValue) url = argv[++i];
-        else if (arg == L"--settings" && hasValue) extra = argv[++i];
-        else if (arg == L"--dir" && hasValue) folder = argv[++i];
-        else if (arg == L"--lang" && hasValue) language = argv[++i];
-        else if (arg == L"--classic") classic = true;
+        if (arg == L"--url" && hasValue)
+            url = argv[++i];
+        else if (arg == L"--settings" && hasValue)
+            extra = argv[++i];
+        else if (arg == L"--dir" && hasValue)
+            folder = argv[++i];
+        else if (arg == L"--lang" && hasValue)
+            language = argv[++i];
+        else if (arg == L"--classic")
+            classic = true;
     }
 
     std::wstring exeFolder = ExeFolder();
-    LoadLibraryW((exeFolder + L"chrome.dll").c_str());  // the browser always has it loaded
+    LoadLibraryW((exeFolder + L"chrome.dll").c_str()); // the browser always has it loaded
     HMODULE library = LoadLibraryW((exeFolder + L"KVRWinUtils.dll").c_str());
     if (!library) {
         Print(L"error=KVRWinUtils.dll not loaded");
@@ -92,8 +98,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     auto setSettings = GetProcAs<SetSettingsFn>(library, "SetSettings");
     auto getSettings = GetProcAs<GetSettingsFn>(library, "GetSettings");
-    auto showUpload =
-        GetProcAs<ShowUploadFn>(library, "ShowUploadFileDialog");
+    auto showUpload = GetProcAs<ShowUploadFn>(library, "ShowUploadFileDialog");
     auto setLangCache = GetProcAs<SetLangCacheFn>(library, "SetLangCache");
     if (!setSettings || !getSettings || !showUpload || !setLangCache) {
         Print(L"error=missing export");
@@ -129,7 +134,8 @@ int wmain(int argc, wchar_t** argv) {
         std::wstring first = p;
         p += first.size() + 1;
         if (!*p) Print(L"file=" + first);
-        for (; *p; p += wcslen(p) + 1) Print(L"file=" + first + L"\\" + p);
+        for (; *p; p += wcslen(p) + 1)
+            Print(L"file=" + first + L"\\" + p);
     }
     int length = getSettings(nullptr);
     std::vector<wchar_t> text(static_cast<size_t>(length) + 1, L'\0');
