@@ -60,6 +60,19 @@ std::vector<JpegSegment> SegmentsOf(const std::wstring& path) {
     return decoder.Segments();
 }
 
+// The quantisation table segments of a JPEG file, which its quality setting decides.
+std::vector<std::vector<std::uint8_t>> QuantisationTables(const std::vector<std::uint8_t>& jpeg) {
+    std::vector<std::vector<std::uint8_t>> tables;
+    for (std::size_t at = 2; at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA;) {
+        const std::size_t length = std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        if (jpeg[at + 1] == 0xDB && at + 2 + length <= jpeg.size())
+            tables.emplace_back(jpeg.begin() + std::ptrdiff_t(at + 4),
+                                jpeg.begin() + std::ptrdiff_t(at + 2 + length));
+        at += 2 + length;
+    }
+    return tables;
+}
+
 bool SameSegments(const std::vector<JpegSegment>& a, const std::vector<JpegSegment>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -339,6 +352,16 @@ TEST_F(JpegCodec, JpegFilesAreSavedByTheBundledEncoder) {
     BitmapPtr platform = LoadBitmapFileWithPlatform(Path(L"platform.jpg"));
     ASSERT_TRUE(ours);
     ASSERT_TRUE(IsUsableBitmap(platform.get()));
+    // The same quality: the same quantisation tables, except that the platform's chroma table
+    // has a DC step one smaller (8 instead of 9).
+    auto tables = QuantisationTables(ReadFileBytes(Path(L"saved.jpg")));
+    auto platformTables = QuantisationTables(ReadFileBytes(Path(L"platform.jpg")));
+    ASSERT_EQ(tables.size(), 2u);
+    ASSERT_EQ(platformTables.size(), 2u);
+    EXPECT_EQ(tables[0], platformTables[0]);
+    EXPECT_NEAR(tables[1][1], platformTables[1][1], 1);
+    tables[1][1] = platformTables[1][1];
+    EXPECT_EQ(tables[1], platformTables[1]);
     const Comparison c = Compare(PixelsOf(*ours), photo);
     EXPECT_LT(c.meanAbs, Compare(PixelsOf(*platform), photo).meanAbs + 0.5);
     for (double shift : c.channelShift)
