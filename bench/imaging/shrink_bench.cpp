@@ -142,12 +142,23 @@ int Many(const std::wstring& source, const std::wstring& folder, int count, std:
     for (const ShrinkFileJob& job : jobs)
         if (ShrinkImageFile(job.source, job.destination, budget) != 1) return 1;
     const double sequential = bench::NowMs() - t;
+    // CPU time beside wall time shows whether the workers really ran at once.
+    auto cpuMs = [] {
+        FILETIME created, exited, kernel, user;
+        GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+        auto ms = [](const FILETIME& f) {
+            return double(std::uint64_t(f.dwHighDateTime) << 32 | f.dwLowDateTime) / 1e4;
+        };
+        return ms(kernel) + ms(user);
+    };
+    const double cpuBefore = cpuMs();
     t = bench::NowMs();
     int calls = 0;
     const ShrinkManyResult result = ShrinkImageFiles(jobs, budget, [&](int, int) { ++calls; });
     const double parallel = bench::NowMs() - t;
-    std::printf("sequential_ms %.1f\nparallel_ms %.1f\nprogress_calls %d\nfirst_failed %d\n",
-                sequential, parallel, calls, result.firstFailed);
+    std::printf("sequential_ms %.1f\nparallel_ms %.1f\nparallel_cpu_ms %.1f\nprogress_calls %d\n"
+                "first_failed %d\n",
+                sequential, parallel, cpuMs() - cpuBefore, calls, result.firstFailed);
     return result.firstFailed < 0 ? 0 : 1;
 }
 

@@ -86,7 +86,8 @@ echo "ratio ours / the platform path: $(ratio "$ours" "$platform")"
 sequential=$(median sequential_ms "$work"/many?.txt)
 parallel=$(median parallel_ms "$work"/many?.txt)
 echo "ten photos: one after the other $sequential ms, ShrinkImageFiles $parallel ms" \
-    "($(nproc) cores) -> ratio $(ratio "$parallel" "$sequential") (goal <= 0.6)"
+    "(CPU $(median parallel_cpu_ms "$work"/many?.txt) ms, $(nproc) cores)" \
+    "-> ratio $(ratio "$parallel" "$sequential") (goal <= 0.6)"
 preview=$(median preview_ms "$work"/preview?.txt)
 full=$(median platform_full_ms "$work"/preview?.txt)
 echo "nine 12 MP decodes for 800 x 600: $preview ms (width $(value preview_width "$work/preview1.txt"))," \
