@@ -19,8 +19,27 @@ have flock || need+=(util-linux)
 have python3 || need+=(python3)
 have clang-format || need+=(clang-format)
 [ -d /usr/src/googletest ] || need+=(googletest)
-if [ ${#need[@]} -gt 0 ]; then
+# The bundled JPEG codec is built from Debian's source package (tools/jpeg-codec.sh).
+have dpkg-source || need+=(dpkg-dev)
+have nasm || need+=(nasm)
+update=0
+if ! grep -rqsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    # Source entries beside the installed suite's binary entries, from the same mirrors.
+    suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed -E 's/^Types:[[:space:]]*deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+            >/etc/apt/sources.list.d/korvane-src.sources
+    else
+        grep -hE "^[[:space:]]*deb[[:space:]].*[[:space:]]$suite(-updates|-security|/updates)?[[:space:]]" \
+            /etc/apt/sources.list | sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /' \
+            >/etc/apt/sources.list.d/korvane-src.list
+    fi
+    update=1
+fi
+if [ ${#need[@]} -gt 0 ] || [ $update = 1 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
+fi
+if [ ${#need[@]} -gt 0 ]; then
     apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
 fi

@@ -1,4 +1,5 @@
-// One fuzzer for the pure image code; the first byte picks what the rest feeds.
+// One fuzzer for the pure image code; the first byte picks what the rest feeds (and for JPEG
+// files, the scale).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include "imaging/cx_mem_file.h"
 #include "imaging/gaussian_blur.h"
 #include "imaging/image_header.h"
+#include "imaging/jpeg_decoder.h"
+#include "imaging/jpeg_encoder.h"
 #include "imaging/jpeg_exif.h"
 #include "imaging/pixel_adjust.h"
 #include "imaging/resample.h"
@@ -108,12 +111,69 @@ void Pixels(Input& in) {
                      in.U16() << 16 | in.U16());
 }
 
+ByteReader MemoryReader(const std::vector<std::uint8_t>& bytes) {
+    return [&bytes](std::uint64_t offset, void* buffer, std::size_t length) {
+        if (offset >= bytes.size()) return std::size_t(0);
+        const std::size_t n = std::min<std::uint64_t>(length, bytes.size() - offset);
+        std::memcpy(buffer, bytes.data() + offset, n);
+        return n;
+    };
+}
+
+// The shrink's path: decode at a scale, rows in bands into the resampler, then re-encode with the
+// carried segments and decode that again.
+void Jpeg(std::uint8_t selector, const std::vector<std::uint8_t>& bytes) {
+    CJpegDecoder decoder(MemoryReader(bytes));
+    if (!decoder.ReadHeader()) return;
+    const std::uint32_t width = decoder.Width(), height = decoder.Height();
+    if (width == 0 || height == 0 || std::uint64_t(width) * height > (1u << 20)) return;
+    const int denominator = 1 << (selector % 4);
+    if (!decoder.Start(denominator)) return;
+    const int ow = int(decoder.OutputWidth()), oh = int(decoder.OutputHeight());
+    if (std::uint32_t(ow) != JpegScaledSize(width, denominator) ||
+        std::uint32_t(oh) != JpegScaledSize(height, denominator))
+        __builtin_trap();
+    constexpr int kBand = 16;
+    std::vector<std::uint8_t> band(std::size_t(ow) * 3 * kBand);
+    int top = 0, rows = 0;
+    bool clean = true;
+    const ArgbRowReader read = [&](int y) -> const std::uint8_t* {
+        if (y >= top + rows) {
+            top += rows;
+            rows = std::min(kBand, oh - top);
+            std::uint8_t* lines[kBand];
+            for (int i = 0; i < rows; ++i)
+                lines[i] = band.data() + std::size_t(i) * ow * 3;
+            if (!decoder.ReadRows(lines, rows)) {
+                clean = false;
+                return nullptr;
+            }
+        }
+        return band.data() + std::size_t(y - top) * ow * 3;
+    };
+    const int tw = std::max(1, ow / 3), th = std::max(1, oh / 3);
+    std::vector<std::uint8_t> small(std::size_t(tw) * th * 4);
+    if (!ResampleArgbRows(read, ow, oh, small.data(), tw, th, tw * 4, 3) || !clean ||
+        !decoder.Finish())
+        return;
+    std::vector<std::uint8_t> again;
+    if (!EncodeJpeg([&](int y) { return small.data() + std::size_t(y) * tw * 4; }, tw, th, 4,
+                    decoder.Segments(), &again))
+        __builtin_trap();
+    CJpegDecoder check(MemoryReader(again));
+    if (!check.ReadHeader() || check.Width() != std::uint32_t(tw) ||
+        check.Segments().size() != decoder.Segments().size())
+        __builtin_trap();
+    for (std::size_t i = 0; i < decoder.Segments().size(); ++i)
+        if (check.Segments()[i].payload != decoder.Segments()[i].payload) __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     Input in{data + 1, size - 1};
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0:
         Headers(std::vector<std::uint8_t>(data + 1, data + size));
         break;
@@ -122,6 +182,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 2:
         Pixels(in);
+        break;
+    case 3:
+        Jpeg(data[0] / 4, std::vector<std::uint8_t>(data + 1, data + size));
         break;
     }
     return 0;

@@ -30,7 +30,7 @@ class LibraryExports : public ::testing::Test {
         std::vector<wchar_t> buffer(static_cast<size_t>(length) + 2, L'#');
         EXPECT_EQ(getSettings_(buffer.data()), length);
         EXPECT_EQ(buffer[length], L'\0');
-        EXPECT_EQ(buffer[length + 1], L'#');  // nothing written past the terminator
+        EXPECT_EQ(buffer[length + 1], L'#'); // nothing written past the terminator
         return std::wstring(buffer.data(), static_cast<size_t>(length));
     }
 
@@ -41,8 +41,9 @@ class LibraryExports : public ::testing::Test {
 };
 
 TEST_F(LibraryExports, SettingsTextRoundTrip) {
-    EXPECT_EQ(getSettings_(nullptr), 0);  // empty at load
-    const std::wstring text = L"[General]\nurl=https://example.org/\u00E9t\u00E9\nEmoji=\U0001F600\n";
+    EXPECT_EQ(getSettings_(nullptr), 0); // empty at load
+    const std::wstring text =
+        L"[General]\nurl=https://example.org/\u00E9t\u00E9\nEmoji=\U0001F600\n";
     setSettings_(text.c_str());
     EXPECT_EQ(getSettings_(nullptr), static_cast<int>(text.size()));
     EXPECT_EQ(Settings(), text);
@@ -61,7 +62,7 @@ TEST_F(LibraryExports, ClassicRequestGetsThePlatformDialogAndDropsTheLeadingLine
     request.nMaxFile = MAX_PATH;
     request.lpstrInitialDir = folder.c_str();
     request.lpstrTitle = L"Classic upload";
-    request.Flags = OFN_HIDEREADONLY | OFN_ENABLEHOOK;  // a hook keeps the dialog classic
+    request.Flags = OFN_HIDEREADONLY | OFN_ENABLEHOOK; // a hook keeps the dialog classic
     request.lpfnHook = [](HWND, UINT, WPARAM, LPARAM) -> UINT_PTR { return 0; };
 
     std::thread cancel([] {
@@ -73,4 +74,4 @@ TEST_F(LibraryExports, ClassicRequestGetsThePlatformDialogAndDropsTheLeadingLine
     EXPECT_EQ(Settings(), L"[General]\nurl=http://example.com/\n");
 }
 
-}  // namespace
+} // namespace

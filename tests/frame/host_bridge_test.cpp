@@ -28,7 +28,7 @@ void CallEverything() {
 
 TEST(HostBridge, SkipsCallsWhenTheHostModuleIsMissing) {
     ASSERT_EQ(GetModuleHandleW(L"chrome.dll"), nullptr);
-    CallEverything();  // nothing to call, nothing to crash
+    CallEverything(); // nothing to call, nothing to crash
 }
 
 TEST(HostBridge, SkipsCallsWhenTheExportsAreMissing) {
@@ -43,12 +43,11 @@ TEST(HostBridge, CallsTheHostExportsAtEachCall) {
     HMODULE stub = LoadLibraryW((kvtest::RuntimeDir() + L"\\chrome.dll").c_str());
     ASSERT_NE(stub, nullptr);
     CallEverything();
-    EXPECT_EQ(Recorded(stub),
-              "ViewHelp_Exported photo-processing\nViewHelp_Exported langman\n"
-              "ViewHelp_Exported photo-processing\nClearLangCache\n");
+    EXPECT_EQ(Recorded(stub), "ViewHelp_Exported photo-processing\nViewHelp_Exported langman\n"
+                              "ViewHelp_Exported photo-processing\nClearLangCache\n");
     FreeLibrary(stub);
     // Looked up afresh: after the module is gone the calls are skipped again.
     CallEverything();
 }
 
-}  // namespace
+} // namespace

@@ -48,4 +48,4 @@ TEST(OpenFileDialog, SelectsAFileAndPressesOpen) {
     EXPECT_EQ(_wcsicmp(file.data(), (folder + L"\\first photo.jpg").c_str()), 0) << file.data();
 }
 
-}  // namespace
+} // namespace

@@ -55,4 +55,4 @@ TEST_F(RegistrySettings, ValueWithoutTerminatorIsReadWithinItsSize) {
     EXPECT_EQ(ReadRegistrySetting(L"TranslateAuthorEmail"), L"ab@example.org");
 }
 
-}  // namespace
+} // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 struct Case {
-    const wchar_t* before;  // store text, with its leading line feed
+    const wchar_t* before; // store text, with its leading line feed
     std::function<void(CSettingsStore&)> operation;
     const wchar_t* after;
 };
@@ -33,7 +33,8 @@ TEST(SettingsStore, UpdatesFollowTheTextRules) {
         // The key keeps its spelling; a new section keeps the caller's.
         {L"\n[general]\nautoShrink=0\n", [](CSettingsStore& s) { s.SetInt(L"AUTOSHRINK", -12); },
          L"\n[general]\nautoShrink=-12\n"},
-        {L"\n[General]\nA=1\n", [](CSettingsStore& s) { s.SetInt64(L"Big", -9007199254740993LL, L"Extra"); },
+        {L"\n[General]\nA=1\n",
+         [](CSettingsStore& s) { s.SetInt64(L"Big", -9007199254740993LL, L"Extra"); },
          L"\n[General]\nA=1\n[Extra]\nBig=-9007199254740993\n"},
         // Malformed headers are left alone and a proper section is appended.
         {L"\n[General ]\nA=1\n", [](CSettingsStore& s) { s.SetString(L"A", L"2"); },
@@ -69,7 +70,7 @@ TEST(SettingsStore, Getters) {
     EXPECT_EQ(s.GetInt64(L"Huge"), 9223372036854775807LL);
     EXPECT_EQ(s.GetInt64(L"Missing"), 0);
     EXPECT_EQ(s.GetString(L"\u00C4", L"x"), L"umlaut");
-    EXPECT_EQ(s.GetString(L"\u00E4", L"x"), L"x");  // only A-Z fold
+    EXPECT_EQ(s.GetString(L"\u00E4", L"x"), L"x"); // only A-Z fold
     // A section argument becomes the current section for later calls.
     EXPECT_EQ(s.GetInt(L"B", 0, L"Other"), 2);
     EXPECT_EQ(s.GetInt(L"B", 0), 2);
@@ -98,4 +99,4 @@ TEST(SettingsText, ParseMatchesTheRuntime) {
     EXPECT_EQ(ParseInt64(L"\t12"), 12);
 }
 
-}  // namespace
+} // namespace

@@ -67,7 +67,7 @@ std::wstring UnixToWindows(const char* path) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 bool WaitUntil(const std::function<bool()>& pred, DWORD timeoutMs) {
     DWORD start = GetTickCount();
@@ -170,7 +170,8 @@ void SendKeyInput(WORD vk, bool shift) {
 
 bool SaveWindowPng(HWND hwnd, const std::wstring& path) {
     // Let the window finish painting first; it may belong to another thread or process.
-    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    RedrawWindow(hwnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
     Sleep(400);
     RECT rc;
     if (!GetWindowRect(hwnd, &rc)) return false;
@@ -209,9 +210,15 @@ bool SaveWindowPng(HWND hwnd, const std::wstring& path) {
     return ok;
 }
 
-std::wstring RuntimeDir() { return UnixToWindows(KV_RUNTIME_DIR_UNIX); }
-std::wstring SourceDir() { return UnixToWindows(KV_SOURCE_DIR_UNIX); }
-std::wstring OutDir() { return SourceDir() + L"\\out"; }
+std::wstring RuntimeDir() {
+    return UnixToWindows(KV_RUNTIME_DIR_UNIX);
+}
+std::wstring SourceDir() {
+    return UnixToWindows(KV_SOURCE_DIR_UNIX);
+}
+std::wstring OutDir() {
+    return SourceDir() + L"\\out";
+}
 
 std::wstring MakeTempDir(const std::wstring& name) {
     wchar_t temp[MAX_PATH];
@@ -228,8 +235,8 @@ std::wstring MakeTempDir(const std::wstring& name) {
 }
 
 std::string Utf8(const std::wstring& text) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr,
-                                0, nullptr, nullptr);
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                                nullptr, nullptr);
     std::string out(static_cast<size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), n,
                         nullptr, nullptr);
@@ -243,4 +250,4 @@ std::wstring Wide(const std::string& utf8) {
     return out;
 }
 
-}  // namespace kvtest
+} // namespace kvtest

@@ -38,10 +38,10 @@ bool SaveWindowPng(HWND hwnd, const std::wstring& path);
 // Folders as Windows paths: the installation layout and a fresh per-test folder.
 std::wstring RuntimeDir();
 std::wstring SourceDir();
-std::wstring OutDir();  // screenshots and other artefacts under out/
+std::wstring OutDir(); // screenshots and other artefacts under out/
 std::wstring MakeTempDir(const std::wstring& name);
 
 std::string Utf8(const std::wstring& text);
 std::wstring Wide(const std::string& utf8);
 
-}  // namespace kvtest
+} // namespace kvtest

@@ -6,10 +6,12 @@ namespace kvtest {
 namespace {
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+void Chunk(std::vector<std::uint8_t>& out, const char* type,
+           const std::vector<std::uint8_t>& data) {
     Put32(out, static_cast<std::uint32_t>(data.size()));
     std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
@@ -18,13 +20,13 @@ void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
     Put32(out, static_cast<std::uint32_t>(crc));
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::uint8_t> EncodePng(const std::uint8_t* rgba, int width, int height) {
     std::vector<std::uint8_t> raw;
     raw.reserve(static_cast<std::size_t>(height) * (width * 4 + 1));
     for (int y = 0; y < height; ++y) {
-        raw.push_back(0);  // no filter
+        raw.push_back(0); // no filter
         const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * width * 4;
         raw.insert(raw.end(), row, row + width * 4);
     }
@@ -37,11 +39,11 @@ std::vector<std::uint8_t> EncodePng(const std::uint8_t* rgba, int width, int hei
     std::vector<std::uint8_t> header;
     Put32(header, static_cast<std::uint32_t>(width));
     Put32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA
     Chunk(out, "IHDR", header);
     Chunk(out, "IDAT", packed);
     Chunk(out, "IEND", {});
     return out;
 }
 
-}  // namespace kvtest
+} // namespace kvtest

@@ -9,4 +9,4 @@ namespace kvtest {
 // rgba: width * height * 4 bytes, top-down rows. Returns the file's bytes.
 std::vector<std::uint8_t> EncodePng(const std::uint8_t* rgba, int width, int height);
 
-}  // namespace kvtest
+} // namespace kvtest

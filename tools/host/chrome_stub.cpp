@@ -24,7 +24,7 @@ void Record(const std::string& line) {
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -32,7 +32,9 @@ __declspec(dllexport) void ViewHelp_Exported(const char* topic) {
     Record(std::string("ViewHelp_Exported ") + (topic ? topic : "(null)"));
 }
 
-__declspec(dllexport) void ClearLangCache() { Record("ClearLangCache"); }
+__declspec(dllexport) void ClearLangCache() {
+    Record("ClearLangCache");
+}
 
 // Copies the call log ("name argument" lines) into buffer; returns its full length.
 __declspec(dllexport) int StubRecordedCalls(char* buffer, int size) {
@@ -45,5 +47,7 @@ __declspec(dllexport) int StubRecordedCalls(char* buffer, int size) {
     return static_cast<int>(calls.size());
 }
 
-__declspec(dllexport) void StubResetCalls() { Calls().clear(); }
+__declspec(dllexport) void StubResetCalls() {
+    Calls().clear();
+}
 }

@@ -19,7 +19,7 @@ HANDLE LibraryContext() {
     return context;
 }
 
-}  // namespace
+} // namespace
 
 CActivationScope::CActivationScope() {
     HANDLE context = LibraryContext();

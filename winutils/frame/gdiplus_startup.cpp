@@ -10,7 +10,7 @@ ULONG_PTR g_gdiplusToken = 0;
 
 bool EnsureGdiplus() {
     if (g_gdiplusToken) return true;
-    Gdiplus::GdiplusStartupInput input;  // version 1, no callback, background thread, codecs
+    Gdiplus::GdiplusStartupInput input; // version 1, no callback, background thread, codecs
     ULONG_PTR token = 0;
     if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
     g_gdiplusToken = token;

@@ -13,7 +13,7 @@ template <typename Fn> Fn HostExport(const char* name) {
     return GetProcAs<Fn>(GetModuleHandleW(L"chrome.dll"), name);
 }
 
-}  // namespace
+} // namespace
 
 void CallViewHelp(const char* topic) {
     using ViewHelpFn = void(__cdecl*)(const char*);
@@ -35,8 +35,8 @@ void ShowHelpTopic(const wchar_t* topic) {
     } else {
         text = topic;
     }
-    int bytes = WideCharToMultiByte(CP_THREAD_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr,
-                                    nullptr);
+    int bytes =
+        WideCharToMultiByte(CP_THREAD_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
     if (bytes <= 0) return;
     std::string ansi(static_cast<size_t>(bytes), '\0');
     WideCharToMultiByte(CP_THREAD_ACP, 0, text.c_str(), -1, ansi.data(), bytes, nullptr, nullptr);

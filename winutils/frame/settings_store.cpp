@@ -44,4 +44,6 @@ void CSettingsStore::SetInt64(std::wstring_view key, std::int64_t value,
     SetString(key, std::to_wstring(value), section);
 }
 
-std::wstring CSettingsStore::GetText() const { return text_.empty() ? text_ : text_.substr(1); }
+std::wstring CSettingsStore::GetText() const {
+    return text_.empty() ? text_ : text_.substr(1);
+}

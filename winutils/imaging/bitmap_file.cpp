@@ -4,25 +4,18 @@
 
 #include "common/handles.h"
 #include "frame/gdiplus_startup.h"
+#include "imaging/file_reader.h"
 #include "imaging/image_header.h"
+#include "imaging/jpeg_file.h"
 #include "imaging/pixel_limits.h"
 
 namespace {
 
 // False when the file's header declares more pixels than the toolkit accepts.
 bool DeclaresAllowedSize(const std::wstring& path) {
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFile file = OpenFileForReading(path);
     if (!file) return true; // the decoder reports the missing file itself
-    const ByteReader read = [&](std::uint64_t offset, void* buffer, std::size_t length) {
-        LARGE_INTEGER at;
-        at.QuadPart = LONGLONG(offset);
-        DWORD got = 0;
-        if (length > MAXDWORD || !SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN) ||
-            !ReadFile(file.get(), buffer, DWORD(length), &got, nullptr))
-            return std::size_t(0);
-        return std::size_t(got);
-    };
+    const ByteReader read = FileByteReader(file.get());
     DeclaredSize size;
     if (!ReadDeclaredSize(read, &size)) return true; // other formats: the decoder decides
     return IsAllowedImageSize(size.width, size.height);
@@ -36,6 +29,18 @@ BitmapPtr EmptyBitmap() {
 }
 
 BitmapPtr LoadBitmapFile(const std::wstring& path) {
+    return LoadBitmapFileForSize(path, 0, 0);
+}
+
+BitmapPtr LoadBitmapFileForSize(const std::wstring& path, std::uint32_t minWidth,
+                                std::uint32_t minHeight) {
+    if (!EnsureGdiplus()) return nullptr;
+    if (!DeclaresAllowedSize(path)) return EmptyBitmap();
+    if (BitmapPtr photo = DecodeJpegFile(path, minWidth, minHeight)) return photo;
+    return LoadBitmapFileWithPlatform(path);
+}
+
+BitmapPtr LoadBitmapFileWithPlatform(const std::wstring& path) {
     if (!EnsureGdiplus()) return nullptr;
     if (!DeclaresAllowedSize(path)) return EmptyBitmap();
     BitmapPtr bitmap(new Gdiplus::Bitmap(path.c_str()));

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "frame/gdiplus_startup.h"
+#include "imaging/jpeg_file.h"
 #include "imaging/mime_type.h"
 
 int FindEncoderForPath(const std::wstring& path, CLSID* clsid) {
@@ -29,5 +30,9 @@ int FindEncoderForPath(const std::wstring& path, CLSID* clsid) {
 bool SaveBitmapToFile(Gdiplus::Image& bitmap, const std::wstring& path) {
     CLSID encoder;
     if (FindEncoderForPath(path, &encoder) < 0) return false;
+    if (MimeTypeForPath(path) == L"image/jpeg" && bitmap.GetType() == Gdiplus::ImageTypeBitmap &&
+        bitmap.GetPropertyCount() == 0 &&
+        SaveBitmapAsJpeg(static_cast<Gdiplus::Bitmap&>(bitmap), path))
+        return true;
     return bitmap.Save(path.c_str(), &encoder, nullptr) == Gdiplus::Ok;
 }

@@ -8,5 +8,7 @@
 // as "jpeg", "tif" as "tiff"), with its class id in *clsid; -1 when none matches.
 int FindEncoderForPath(const std::wstring& path, CLSID* clsid);
 
-// Encodes with the encoder chosen from the path, without encoder parameters.
+// Encodes with the encoder chosen from the path, without encoder parameters. JPEG files are
+// written by the bundled encoder at its one quality, unless the bitmap carries metadata items,
+// which only the platform's encoder writes.
 bool SaveBitmapToFile(Gdiplus::Image& bitmap, const std::wstring& path);

@@ -2,11 +2,14 @@
 
 #include <windows.h>
 
+#include <new>
+
 #include "frame/gdiplus_startup.h"
 #include "imaging/bitmap_file.h"
 #include "imaging/exif_carry.h"
 #include "imaging/image_encoder.h"
 #include "imaging/resample_bitmap.h"
+#include "imaging/shrink_jpeg.h"
 #include "imaging/target_size.h"
 
 namespace {
@@ -26,7 +29,23 @@ BitmapPtr Redraw(Gdiplus::Bitmap& source, std::uint32_t budget) {
 int ShrinkImageFile(const std::wstring& source, const std::wstring& destination,
                     std::uint32_t budget) {
     if (budget == 0 || !EnsureGdiplus()) return -1;
-    BitmapPtr bitmap = LoadBitmapFile(source);
+    try {
+        ShrunkJpeg shrunk;
+        switch (ShrinkJpegFile(source, budget, &shrunk)) {
+        case JpegShrink::kShrunk:
+            return SaveShrunkJpeg(shrunk, destination) ? 1 : -1;
+        case JpegShrink::kFits:
+            return CopyFileW(source.c_str(), destination.c_str(), FALSE) ? 0 : -1;
+        case JpegShrink::kFailed:
+            return -1;
+        case JpegShrink::kUndecodable:
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    // Other formats, and JPEG files the bundled codec cannot decode.
+    BitmapPtr bitmap = LoadBitmapFileWithPlatform(source);
     if (!IsUsableBitmap(bitmap.get())) return -1;
     if (std::uint64_t(bitmap->GetWidth()) * bitmap->GetHeight() <= budget) {
         bitmap.reset(); // GDI+ may hold the file open
